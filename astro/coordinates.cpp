@@ -1,0 +1,52 @@
+#include "astro/coordinates.h"
+
+#include <cmath>
+
+#include "astro/maths.h"
+
+namespace astro {
+
+void Rotate2D(long double& x, long double& y, long double sine, long double cosine) {
+  const long double oldX = x;
+  x = cosine * oldX - sine * y;
+  y = sine * oldX + cosine * y;
+}
+
+Cartesian PolarToCartesian(long double radius, long double longitude, long double latitude) {
+  const long double cosLatitude = std::cos(latitude);
+  return {radius * cosLatitude * std::cos(longitude), radius * cosLatitude * std::sin(longitude),
+          radius * std::sin(latitude)};
+}
+
+Spherical CartesianToPolar(long double x, long double y, long double z) {
+  Spherical polar;
+  polar.radius = std::sqrt(x * x + y * y + z * z);
+  polar.latitude = ArcTan2(z, std::sqrt(x * x + y * y));
+  polar.longitude = ArcTan2(y, x);
+  if (polar.longitude < 0.0L) polar.longitude += TwoPi;
+  return polar;
+}
+
+void EquatorialToHorizontal(long double& rightAscension, long double& declination, long double sinLatitude,
+                            long double cosLatitude, long double localSiderealTime) {
+  const long double hourAngle = localSiderealTime - rightAscension;
+  const long double sinDeclination = std::sin(declination);
+  const long double cosDeclination = std::cos(declination);
+  const long double cosHourAngle = std::cos(hourAngle);
+  const long double altitude =
+      ArcSin(sinDeclination * sinLatitude + cosDeclination * cosLatitude * cosHourAngle);
+  const long double u = sinDeclination * cosLatitude - cosDeclination * sinLatitude * cosHourAngle;
+  // numerator / divisor = cos h·sin A / (cos h·(1 + cos A)) = tan(A/2).
+  const long double numerator = cosDeclination * std::sin(hourAngle);
+  const long double divisor = std::cos(altitude) - u;
+  rightAscension = divisor == 0.0L ? std::copysign(Pi, numerator) : 2.0L * std::atan(numerator / divisor);
+  declination = altitude;
+}
+
+long double AngularDistance(long double longitude1, long double latitude1, long double longitude2,
+                            long double latitude2) {
+  return ArcCos(std::sin(latitude1) * std::sin(latitude2) +
+                std::cos(latitude1) * std::cos(latitude2) * std::cos(longitude1 - longitude2));
+}
+
+}  // namespace astro
