@@ -88,7 +88,7 @@ TEST(JourneySummaryLines, NegativeCoordinatesAndDecimalRoundingOfTotals) {
                                  Degrees(-33.92L, -70.5L)});
   state.Start = Degrees(-33.92L, -70.5L);
   state.Position = Degrees(-33.92L, -70.5L);
-  // 53 steps of 0.15 h: 7.9499999… h in extended precision, printed as 8.0.
+  // 53 steps of 0.15 h: 7.95 h, a hair off in binary, printed as 8.0 (not 7.9).
   state.StepCount = 53;
   state.StepLength = 0.75L;
   state.StepHours = 0.75L / 5.0L;
