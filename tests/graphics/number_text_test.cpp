@@ -362,7 +362,8 @@ TEST(ParseReal, ValuesAndErrorPositions) {
 }
 
 TEST(ParseReal, LongTexts) {
-  const std::string power = "1" + std::string(299, '0');  // 300 characters
+  std::string power(300, '0');  // 1e299 written out: 300 characters
+  power.front() = '1';
   const RealParse large = ParseReal(power);
   EXPECT_EQ(large.errorPosition, 0);
   EXPECT_EQ(large.value, 1e299L);
