@@ -69,6 +69,11 @@ std::optional<ParameterProblem> CheckStepLength(long double stepLength, long dou
     return Problem(JourneyField::StepLength, "Das Integrationsintervall muss gr\xF6\xDF" "er als 0 km sein.");
   if (!(stepLength <= LongestStep))
     return Problem(JourneyField::StepLength, "Das Integrationsintervall darf h\xF6" "chstens 10000 km betragen.");
+  // A step of more than a day would carry the clock, and with it the Sun's series,
+  // arbitrarily far from the journey date.
+  if (!(stepLength / speed <= PlanningHorizon))
+    return Problem(JourneyField::StepLength,
+                   "Ein Schritt dauert bei dieser Geschwindigkeit l\xE4nger als 24 Stunden.");
   if (!(PlanningHorizon * speed / stepLength <= MaxPlanningSteps))
     return Problem(JourneyField::StepLength,
                    "Das Integrationsintervall ist zu klein: mehr als 5 Millionen Schritte am Tag.");

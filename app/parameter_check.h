@@ -42,8 +42,9 @@ std::optional<ParameterProblem> CheckYear(std::int32_t year);
 // Julian calendar before 15 October 1582, Gregorian from then on.
 std::optional<ParameterProblem> CheckDay(astro::DateRec date);
 std::optional<ParameterProblem> CheckSpeed(long double speed);
-// The step, given an accepted speed: positive, at most LongestStep, and long enough
-// that PlanningHorizon hours take at most MaxPlanningSteps steps.
+// The step, given an accepted speed: positive, at most LongestStep, lasting at most
+// PlanningHorizon hours, and long enough that PlanningHorizon hours take at most
+// MaxPlanningSteps steps.
 std::optional<ParameterProblem> CheckStepLength(long double stepLength, long double speed);
 
 // All checks in the order the prompts ask: the first problem, or nothing.

@@ -1,0 +1,315 @@
+#!/usr/bin/env python3
+"""Runs the real sonnenpfad-cli and reads back what it printed and wrote.
+
+    cli_test.py PATH_TO_SONNENPFAD_CLI CASE
+
+Each CASE is one CTest test; it prints what failed and exits non-zero on failure.
+"""
+
+import csv
+import datetime
+import json
+import math
+import os
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+CLI = sys.argv[1]
+GPX_NS = {"gpx": "http://www.topografix.com/GPX/1/1", "sp": "urn:sonnenpfad:gpx:1"}
+
+# The summary of the program's default walk (51.45° N, 7.0° E, 22.12.2004, 5 km/h,
+# steps of 1 km), computed once by the walk engine. 40 steps of 0.2 h: a December
+# day at this latitude, sunrise about 8:36 to the walk's end about 16:37.
+DEFAULT_SUMMARY = [
+    "ges. Wegstrecke:   40.0 km",
+    "Gesamtzeit:    8.0 h",
+    "Zielort: 51.14°,   7.00°",
+    "Entfernung vom Startort:    34.3 km",
+    "östl. Umkehrpunkt: 51.29°,   7.14°",
+]
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+def run(*arguments):
+    result = subprocess.run([CLI, *arguments], capture_output=True, timeout=120)
+    return result.returncode, result.stdout.decode("utf-8"), result.stderr.decode("utf-8")
+
+
+def run_ok(*arguments):
+    status, out, err = run(*arguments)
+    check(status == 0, f"{arguments}: status {status}, stderr {err!r}")
+    check(err == "", f"{arguments}: stderr {err!r}")
+    return out
+
+
+def walk_json(*arguments):
+    return json.loads(run_ok("walk", "--json", *arguments))
+
+
+def number_in(line):
+    """The number between the label's colon and the unit of a summary line."""
+    return float(line.split(":", 1)[1].split()[0].rstrip("°,"))
+
+
+def case_default_walk():
+    lines = run_ok("walk").splitlines()
+    check(lines == DEFAULT_SUMMARY, f"summary lines {lines}")
+    # Physically: about 8 h from sunrise to sunset at 5 km/h is about 40 km, and a
+    # walk that follows the winter sun through the south ends well south of the start.
+    distance, hours = number_in(lines[0]), number_in(lines[1])
+    check(35 <= distance <= 45 and 7 <= hours <= 9, f"distance {distance} km in {hours} h")
+    check(abs(distance - 5 * hours) < 1e-9, "distance = speed × time")
+    check(number_in(lines[2]) < 51.45 - 0.2, "end point south of the start")
+    # Every option given explicitly, with decimal commas as at the prompts.
+    explicit = run_ok("walk", "--lat", "51,45", "--lon=7,0", "--date", "22.12.2004", "--speed", "5", "--step", "1")
+    check(explicit.splitlines() == DEFAULT_SUMMARY, f"explicit default walk {explicit!r}")
+
+
+def case_usage_errors():
+    cases = [
+        # arguments, status, start of the message after "sonnenpfad-cli: "
+        ([], 2, "kein Befehl angegeben"),
+        (["fly"], 2, "unbekannter Befehl fly"),
+        (["walk", "--foo"], 2, "unbekannte Option --foo"),
+        (["walk", "--lat"], 2, "--lat: Wert fehlt"),
+        (["walk", "--lat", "95"], 2, "--lat 95: Die Breite muss zwischen -90° und 90° liegen"),
+        (["walk", "--lat", "nan"], 2, "--lat nan: keine gültige Zahl (Fehler an Stelle 1)"),
+        (["walk", "--lon", "inf"], 2, "--lon inf: keine gültige Zahl"),
+        (["walk", "--speed", "1e5000"], 2, "--speed 1e5000: keine gültige Zahl (Fehler an Stelle 6)"),
+        (["walk", "--step", "--5"], 2, "--step --5: keine gültige Zahl (Fehler an Stelle 2)"),
+        (["walk", "--lat", "$"], 2, "--lat $: keine gültige Zahl"),
+        (["walk", "--lat", ""], 2, '--lat "": keine gültige Zahl'),
+        (["walk", "--lat", "9" * 100000], 2, "--lat 9999999999"),
+        (["walk", "--date", "29.2.2003"], 2, "--date 29.2.2003: Diesen Tag gibt es"),
+        (["walk", "--max-hours", "-1"], 2, "--max-hours -1: Die Höchstdauer muss größer als 0 h"),
+        (["walk", "--track", "weg.kml"], 2, "--track weg.kml: unbekanntes Format"),
+        (["sun", "--time", "25.00"], 2, "--time 25.00: Die Uhrzeit muss"),
+        (["sun", "--jd", "2451545", "--date", "1.1.2000"], 2, "--jd steht für Datum und Uhrzeit"),
+    ]
+    for arguments, expected_status, expected_start in cases:
+        status, out, err = run(*arguments)
+        label = " ".join(a[:20] for a in arguments)
+        check(status == expected_status, f"{label}: status {status}")
+        check(out == "", f"{label}: stdout {out[:80]!r}")
+        lines = err.splitlines()
+        check(len(lines) == 1 and err.endswith("\n"), f"{label}: stderr not one line: {err[:200]!r}")
+        check(err.startswith("sonnenpfad-cli: " + expected_start), f"{label}: stderr {err[:200]!r}")
+        check(len(err) < 300, f"{label}: stderr of {len(err)} characters")
+    status, out, err = run("--help")
+    check(status == 0 and err == "" and out.startswith("Aufruf:"), f"--help: {status} {err!r}")
+    check("sonnenpfad-cli walk" in out and "sonnenpfad-cli sun" in out, "usage names both commands")
+
+
+def case_walk_json():
+    data = walk_json()
+    text_lines = run_ok("walk").splitlines()
+    expected_keys = {"steps", "sunrise", "sunset", "start_azimuth_rad", "sunset_reached", "distance_km", "hours",
+                     "start", "end", "great_circle_km", "extremes", "summary", "max_hours", "notice"}
+    check(expected_keys <= data.keys(), f"keys {sorted(data)}")
+    steps = data["steps"]
+    check(isinstance(steps, int) and steps == 40, f"steps {steps}")
+    check(data["sunset_reached"] is True and data["notice"] is None, "the sun set")
+    check(math.isclose(data["distance_km"], steps * 1.0, rel_tol=1e-15), f"distance {data['distance_km']}")
+    check(math.isclose(data["hours"], steps * 0.2, rel_tol=1e-15), f"hours {data['hours']}")
+    check(data["summary"] == text_lines, "summary equals the text output")
+    check(8.5 < data["sunrise"] < 8.7 and 16.3 < data["sunset"] < 16.5, f"{data['sunrise']}–{data['sunset']}")
+    check(-math.pi <= data["start_azimuth_rad"] < -0.5, "first step towards the south-east")
+    check(data["start"] == {"lat_deg": 51.45, "lon_deg": 7.0}, f"start {data['start']}")
+    end = data["end"]
+    check(f"{end['lat_deg']:.2f}" == "51.14" and f"{end['lon_deg']:.2f}" == "7.00", f"end {end}")
+    check(f"{data['great_circle_km']:.1f}" == "34.3", f"great circle {data['great_circle_km']}")
+    check(data["great_circle_km"] <= data["distance_km"], "no shorter way than the great circle")
+    extremes = data["extremes"]
+    check(set(extremes) == {"north", "south", "east", "west"}, f"extremes {sorted(extremes)}")
+    check(extremes["south"]["lat_deg"] <= end["lat_deg"] + 0.01, "southern extreme")
+    check(f"{extremes['east']['lat_deg']:.2f},{extremes['east']['lon_deg']:.2f}" == "51.29,7.14", "eastern extreme")
+    # The reals carry the full double, not the summary's rounding.
+    raw = run_ok("walk", "--json")
+    end_text = raw.split('"end"')[1].split('"lat_deg":')[1].split(",")[0].strip()
+    check(len(end_text.replace(".", "")) >= 15, f"end latitude written as {end_text}")
+
+
+def case_tracks():
+    data = walk_json()
+    steps, sunrise = data["steps"], data["sunrise"]
+    with tempfile.TemporaryDirectory() as folder:
+        for extension in ("gpx", "geojson", "csv"):
+            path = os.path.join(folder, "weg." + extension)
+            for attempt in range(2):  # the second run replaces the first file
+                check(walk_json("--track", path)["steps"] == steps, f"{extension}: same walk with a track")
+            points = read_track(path, extension)
+            check(len(points) == steps + 1, f"{extension}: {len(points)} points for {steps} steps")
+            check(all(-90 <= lat <= 90 and -180 <= lon <= 180 for _, lat, lon, _, _ in points),
+                  f"{extension}: coordinates in range")
+            step0, lat0, lon0, clock0, ut0 = points[0]
+            check((step0, lat0, lon0) == (0, 51.45, 7.0), f"{extension}: start {points[0][:3]}")
+            check(abs(clock0 - sunrise) < 1e-12, f"{extension}: start at sunrise")
+            # The clock is UT + 1 h.
+            ut_hours = ut0.hour + ut0.minute / 60 + (ut0.second + ut0.microsecond / 1e6) / 3600
+            check(abs((ut_hours + 1) - clock0) < 1e-6, f"{extension}: clock {clock0} vs UT {ut0}")
+            for (s1, _, _, c1, u1), (s2, _, _, c2, u2) in zip(points, points[1:]):
+                if not (s2 == s1 + 1 and abs(c2 - c1 - 0.2) < 1e-9
+                        and abs((u2 - u1).total_seconds() - 720) <= 0.002):
+                    check(False, f"{extension}: step {s1} → {s2} at {c1} {u1} → {c2} {u2}")
+                    break
+        check(sorted(os.listdir(folder)) == ["weg.csv", "weg.geojson", "weg.gpx"],
+              f"files left: {os.listdir(folder)}")
+
+
+def parse_ut(text):
+    return datetime.datetime.fromisoformat(text.replace("Z", "+00:00"))
+
+
+def read_track(path, extension):
+    """(step, lat, lon, clock_hours, ut) of every walked point in a track file."""
+    if extension == "gpx":
+        root = ET.parse(path).getroot()
+        check(root.tag == "{http://www.topografix.com/GPX/1/1}gpx" and root.get("version") == "1.1", "GPX 1.1")
+        points = []
+        for p in root.findall("gpx:trk/gpx:trkseg/gpx:trkpt", GPX_NS):
+            lon = float(p.get("lon"))
+            check(-180 <= lon < 180, f"GPX longitude {lon}")
+            points.append((int(p.find("gpx:extensions/sp:step", GPX_NS).text), float(p.get("lat")), lon,
+                           float(p.find("gpx:extensions/sp:clock_hours", GPX_NS).text),
+                           parse_ut(p.find("gpx:time", GPX_NS).text)))
+        return points
+    if extension == "geojson":
+        with open(path, encoding="utf-8") as f:
+            feature = json.load(f)
+        check(feature["type"] == "Feature" and feature["geometry"]["type"] == "MultiLineString", "GeoJSON Feature")
+        properties = feature["properties"]
+        points = []
+        for part, steps, clocks, uts in zip(feature["geometry"]["coordinates"], properties["step"],
+                                            properties["clock_hours"], properties["ut"]):
+            check(len(part) == len(steps) == len(clocks) == len(uts) and len(part) >= 2, "GeoJSON part shape")
+            for (lon, lat), step, clock, ut in zip(part, steps, clocks, uts):
+                if step is not None:  # not an inserted ±180° crossing
+                    points.append((step, lat, lon, clock, parse_ut(ut)))
+        return points
+    with open(path, newline="", encoding="utf-8") as f:
+        rows = list(csv.DictReader(f))
+    check(rows and list(rows[0]) == ["step", "clock_hours", "ut", "lat_deg", "lon_deg"], "CSV header")
+    return [(int(r["step"]), float(r["lat_deg"]), float(r["lon_deg"]), float(r["clock_hours"]), parse_ut(r["ut"]))
+            for r in rows]
+
+
+def case_antimeridian_track():
+    with tempfile.TemporaryDirectory() as folder:
+        geojson, gpx = os.path.join(folder, "weg.geojson"), os.path.join(folder, "weg.gpx")
+        steps = walk_json("--lon", "179.9", "--track", geojson)["steps"]
+        walk_json("--lon", "179.9", "--track", gpx)
+        with open(geojson, encoding="utf-8") as f:
+            parts = json.load(f)["geometry"]["coordinates"]
+        check(len(parts) >= 2, f"the walk from 179.9° E crosses 180°: {len(parts)} part(s)")
+        for i, part in enumerate(parts):
+            check(len(part) >= 2, f"part {i} has {len(part)} position(s)")
+            jumps = [abs(b[0] - a[0]) for a, b in zip(part, part[1:])]
+            check(max(jumps) <= 180, f"part {i} jumps {max(jumps)}° in longitude")
+        for earlier, later in zip(parts, parts[1:]):
+            check(abs(earlier[-1][0]) == 180 and later[0][0] == -earlier[-1][0]
+                  and later[0][1] == earlier[-1][1], "parts meet at the crossing")
+        check(len(read_track(geojson, "geojson")) == steps + 1, "every step once")
+        gpx_points = read_track(gpx, "gpx")
+        check(len(gpx_points) == steps + 1, "GPX has every step")
+        check(any(lon < 0 for _, _, lon, _, _ in gpx_points), "the GPX track reaches the western side")
+
+
+def case_sun_never_sets():
+    # 80° N at midsummer: the live walk would go on for ever.
+    out = run_ok("walk", "--lat", "80", "--date", "21.6.2004").splitlines()
+    check(out[0] == "Die Sonne ist nach 72 h nicht untergegangen; der Weg wurde abgebrochen.", f"notice {out[:1]}")
+    check(out[1:3] == ["ges. Wegstrecke:  360.0 km", "Gesamtzeit:   72.0 h"], f"summary {out[1:3]}")
+    check(any(line.startswith("Zielort:") for line in out), "end point in the summary")
+    data = walk_json("--lat", "80", "--date", "21.6.2004")
+    check(data["sunset_reached"] is False and data["steps"] == 360, f"{data['sunset_reached']} {data['steps']}")
+    check(math.isclose(data["hours"], 72.0, rel_tol=1e-15), f"hours {data['hours']}")
+    check(data["notice"] == out[0] and data["summary"] == out[1:], "JSON notice and summary")
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "weg.csv")
+        short = walk_json("--lat", "80", "--date", "21.6.2004", "--max-hours", "5", "--track", path)
+        check(short["steps"] == 25 and short["max_hours"] == 5, f"5 h: {short['steps']} steps")
+        check(len(read_track(path, "csv")) == 26, "5 h track")
+
+
+def case_track_write_failure():
+    with tempfile.TemporaryDirectory() as folder:
+        missing = os.path.join(folder, "fehlt", "weg.gpx")
+        status, out, err = run("walk", "--track", missing)
+        check(status == 1 and out == "", f"missing folder: status {status}")
+        check(err.startswith("sonnenpfad-cli: --track ") and len(err.splitlines()) == 1, f"stderr {err!r}")
+        check(not os.path.exists(os.path.dirname(missing)), "nothing created")
+
+        # A folder in the file's place: the rename fails, the folder stays.
+        occupied = os.path.join(folder, "weg.csv")
+        os.mkdir(occupied)
+        status, out, err = run("walk", "--track", occupied)
+        check(status == 1 and os.path.isdir(occupied), f"folder in the way: status {status}")
+        check(os.listdir(folder) == ["weg.csv"], f"left behind: {os.listdir(folder)}")
+
+        # A refused walk does not touch an existing track.
+        old = os.path.join(folder, "alt.geojson")
+        with open(old, "w") as f:
+            f.write("alt")
+        status, _, _ = run("walk", "--lat", "95", "--track", old)
+        check(status == 2 and open(old).read() == "alt", "refused walk kept the old track")
+
+        if os.geteuid() == 0:
+            print("read-only folder: skipped, root may write anywhere")
+        else:
+            locked = os.path.join(folder, "gesperrt")
+            os.mkdir(locked)
+            kept = os.path.join(locked, "weg.gpx")
+            with open(kept, "w") as f:
+                f.write("alt")
+            os.chmod(locked, 0o555)
+            try:
+                status, _, err = run("walk", "--track", kept)
+                check(status == 1 and err.count("\n") == 1, f"read-only folder: status {status}")
+                check(open(kept).read() == "alt" and os.listdir(locked) == ["weg.gpx"], "old file untouched")
+            finally:
+                os.chmod(locked, 0o755)
+
+
+def case_sun_report():
+    data = json.loads(run_ok("sun", "--json", "--date", "22.12.2004", "--time", "12.00", "--lat", "51.45",
+                             "--lon", "7.0"))
+    keys = {"jd", "ecl_lon_rad", "ecl_lat_rad", "distance_au", "ra_rad", "dec_rad", "azimuth_rad", "altitude_rad",
+            "day_class", "sunrise", "sunset"}
+    check(keys <= data.keys(), f"keys {sorted(data)}")
+    check(abs(data["jd"] - 2453361.958333333) < 1e-8, f"jd {data['jd']}")
+    check(0 <= data["ecl_lon_rad"] < 2 * math.pi and 0 <= data["ra_rad"] < 2 * math.pi, "angles in range")
+    check(0.98 < data["distance_au"] < 0.99, "perihelion is near in December")
+    check(abs(math.degrees(data["dec_rad"]) + 23.45) < 0.1, f"solstice declination {data['dec_rad']}")
+    check(data["day_class"] == 1 and data["sunrise"] < 12 < data["sunset"], "day at Essen")
+    check(-0.2 < data["azimuth_rad"] < 0 and 0.2 < data["altitude_rad"] < 0.3, "low in the south-south-east")
+    # The same instant given as a Julian date: the same Sun, the same day.
+    by_jd = json.loads(run_ok("sun", "--json", "--jd", repr(data["jd"])))
+    for key in keys:
+        check(math.isclose(by_jd[key], data[key], rel_tol=1e-9, abs_tol=1e-9), f"--jd {key}: {by_jd[key]}")
+    text = run_ok("sun").splitlines()
+    labels = [line.split(":", 1)[0] for line in text]
+    check(labels == ["Zeitpunkt", "Julianisches Datum", "Ekliptikale Länge", "Ekliptikale Breite", "Entfernung",
+                     "Rektaszension", "Deklination", "Azimut", "Höhe", "Tagesart", "Sonnenaufgang",
+                     "Sonnenuntergang"], f"labels {labels}")
+    check(any(line.startswith("Sonnenaufgang:") and "8:36:43" in line for line in text), "sunrise as h:mm:ss")
+    for date, day_class in (("21.6.2004", 2), ("21.12.2004", 0)):
+        arctic = json.loads(run_ok("sun", "--json", "--lat", "80", "--date", date))
+        check(arctic["day_class"] == day_class, f"80° N on {date}: class {arctic['day_class']}")
+
+
+CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
+
+if __name__ == "__main__":
+    CASES[sys.argv[2]]()
+    for failure in failures:
+        print("FAILED:", failure)
+    sys.exit(1 if failures else 0)

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "app/parameter_check.h"
+#include "astro/time.h"
+
+namespace cli {
+
+// The track formats, chosen by the file name's extension (any case).
+enum class TrackFormat { Gpx, GeoJson, Csv };
+
+// ".gpx", ".geojson" or ".csv" at the end of path; nothing for any other name.
+std::optional<TrackFormat> TrackFormatOfPath(std::string_view path);
+
+// Where the sun does not set the live walk would go on for ever; the calculator
+// stops it after this much walking time (hours of clock time since sunrise).
+inline constexpr long double DefaultMaxHours = 72.0L;
+
+// `walk`: one whole walk from sunrise, as the window would run it.
+struct WalkOptions {
+  // The program's default walk: the defaults of the prompts.
+  app::JourneyParameters journey{51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L};
+  long double maxHours = DefaultMaxHours;  // > 0, finite
+  bool json = false;
+  std::string trackPath;  // empty: no track is written
+  TrackFormat trackFormat = TrackFormat::Csv;  // meaningful only with a trackPath
+};
+
+// `sun`: the Sun for one place and instant, and that date's sunrise and sunset.
+struct SunOptions {
+  long double latitudeDeg = 51.45L;  // north positive, inside (-90, 90)
+  long double longitudeDeg = 7.0L;   // east positive
+  astro::DateRec date{22, 12, 2004};
+  long double clockHm = 12.00L;  // h.mm of the clock, UT + 1 h, 0.00 … 23.59
+  // Julian date (UT) given in place of date and clock; the date and clock time are
+  // then those of this instant on the clock.
+  std::optional<long double> julianDate;
+  bool json = false;
+};
+
+struct HelpRequest {};
+
+// A command line that cannot be run: one line of UTF-8 text naming the option or
+// word at fault and the reason, without the program's name in front.
+struct UsageError {
+  std::string message;
+};
+
+using Command = std::variant<HelpRequest, WalkOptions, SunOptions, UsageError>;
+
+// Reads the arguments after the program's name: a subcommand (walk or sun) and its
+// options, each as "--name value" or "--name=value". Numbers are read as the
+// prompts read them (a decimal comma is taken as a point), dates as D.M.YYYY. The
+// result is the first problem found: an unreadable value in argument order, then
+// the values refused by the journey's checks, in the order the prompts ask, then
+// the calculator's own limits (time limit, track format). "--help" or "-h"
+// anywhere asks for the usage text.
+Command ParseCommandLine(std::span<const std::string_view> arguments);
+
+// The usage text for --help, UTF-8, ending in a line break.
+std::string_view UsageText();
+
+}  // namespace cli

@@ -1,0 +1,77 @@
+#include "tools/cli/walk_runner.h"
+
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include "app/journey_canvas.h"
+#include "app/summary.h"
+#include "app/walk.h"
+#include "astro/maths.h"
+
+namespace cli {
+
+namespace {
+
+// A canvas that draws nothing and keeps the texts written on it: the summary lines
+// exactly as the window would print them.
+class TextRecordingCanvas final : public app::JourneyCanvas {
+ public:
+  std::vector<std::string> texts;
+
+  void SetLineWidth(std::int32_t) override {}
+  void SetTextJustify(std::int32_t, std::int32_t) override {}
+  void SetFont(std::string_view, std::int32_t, bool) override {}
+  std::int32_t WorldToPixelX(long double) override { return 0; }
+  std::int32_t WorldToPixelY(long double) override { return 0; }
+  void MoveTo(std::int32_t, std::int32_t) override {}
+  void LineTo(std::int32_t, std::int32_t, graphics::ColorIndex) override {}
+  void SetFillColor(std::int32_t, graphics::ColorIndex, graphics::ColorIndex) override {}
+  void DrawEllipse(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+  void OutTextXY(std::int32_t, std::int32_t, std::string_view text, graphics::ColorIndex) override {
+    texts.emplace_back(text);
+  }
+  std::int32_t GetMaxX() override { return 0; }
+  std::int32_t GetMaxY() override { return 0; }
+  void Delay(std::int32_t) override {}  // headless: no pacing
+};
+
+TrackPoint PointOf(const app::JourneyState& state) {
+  return {state.StepCount, state.Clock, state.RunningJulianDate, state.Position.Latitude / astro::DegreeFactor,
+          state.Position.Longitude / astro::DegreeFactor};
+}
+
+}  // namespace
+
+std::optional<std::int32_t> StepLimit(long double maxHours, long double stepHours) {
+  const long double steps = maxHours / stepHours;
+  if (!(steps <= std::numeric_limits<std::int32_t>::max())) return std::nullopt;
+  const long double whole = std::nearbyint(steps);
+  const long double limit = std::fabs(steps - whole) <= 1e-12L * steps ? whole : std::ceil(steps);
+  return static_cast<std::int32_t>(std::fmax(limit, 1.0L));
+}
+
+WalkOutcome RunWalk(const app::JourneyParameters& parameters, long double maxHours, TrackSink* track) {
+  WalkOutcome outcome;
+  app::JourneyState& state = outcome.state;
+  app::EnterJourneyParameters(state, parameters);
+  app::PrepareJourney(state);
+  outcome.startAzimuth = state.SunAzimuth;
+  if (track != nullptr) track->Add(PointOf(state));
+
+  const std::int32_t stepLimit = StepLimit(maxHours, state.StepHours).value_or(1);
+  TextRecordingCanvas canvas;
+  while (!state.SummaryShown) {
+    // Below StopAltitude the next call draws the summary; any other Sun stops here,
+    // also one whose altitude is not a number (the walk would never end for it).
+    if (!(state.SunAltitude < app::StopAltitude) && state.StepCount >= stepLimit) break;
+    const std::int32_t stepsBefore = state.StepCount;
+    app::JourneyStep(state, canvas);
+    if (track != nullptr && state.StepCount != stepsBefore) track->Add(PointOf(state));
+  }
+  outcome.sunsetReached = state.SummaryShown;
+  outcome.summaryLines = outcome.sunsetReached ? canvas.texts : app::JourneySummaryLines(state);
+  return outcome;
+}
+
+}  // namespace cli
