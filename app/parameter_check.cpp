@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "astro/extended_trig.h"
+
 namespace app {
 
 namespace {
@@ -95,8 +97,8 @@ void EnterJourneyParameters(JourneyState& state, const JourneyParameters& parame
   state.JourneyDate = parameters.date;
   state.Speed = parameters.speed;
   state.StepLength = parameters.stepLength;
-  state.SinObliquity = std::sin(Obliquity);
-  state.CosObliquity = std::cos(Obliquity);
+  state.SinObliquity = astro::Sin(Obliquity);
+  state.CosObliquity = astro::Cos(Obliquity);
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astro/coordinates.h"
+#include "astro/extended_trig.h"
 #include "astro/maths.h"
 #include "astro/time.h"
 
@@ -39,7 +40,7 @@ long double AzimuthAtClock(const JourneyState& state, long double clockHours) {
   long double altitude = state.SunDeclination;
   const long double latitude = state.Position.Latitude;
   astro::EquatorialToHorizontal(
-      azimuth, altitude, std::sin(latitude), std::cos(latitude),
+      azimuth, altitude, astro::Sin(latitude), astro::Cos(latitude),
       astro::LocalSiderealTime(state.JourneyDate, astro::HoursToHm(clockHours), state.Position.Longitude));
   return azimuth;
 }
@@ -63,8 +64,8 @@ DayClass SunRiseSet(JourneyState& state) {
     case DayClass::RisesAndSets: {
       // Cosine of the hour angle at which the Sun's centre stands at RiseAltitude.
       const long double cosHourAngle =
-          (std::sin(RiseAltitude) - std::sin(latitude) * std::sin(declination)) / std::cos(latitude) /
-          std::cos(declination);
+          (astro::Sin(RiseAltitude) - astro::Sin(latitude) * astro::Sin(declination)) / astro::Cos(latitude) /
+          astro::Cos(declination);
       if (std::fabs(cosHourAngle) > 1.0L) {  // never down to RiseAltitude: a day-long day
         state.Sunrise = 0.0L;
         state.Sunset = 24.0L;

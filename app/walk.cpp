@@ -7,6 +7,7 @@
 #include "app/summary.h"
 #include "app/sunrise.h"
 #include "astro/coordinates.h"
+#include "astro/extended_trig.h"
 #include "astro/maths.h"
 #include "astro/sun.h"
 #include "astro/time.h"
@@ -63,8 +64,9 @@ void DrawHourMark(JourneyState& state, JourneyCanvas& canvas, std::int32_t x, st
 
 void StepTowardsAzimuth(GeoPosition& position, long double azimuth, long double stepLength) {
   const long double angle = stepLength / EarthRadius;
-  position.Longitude = position.Longitude - std::sin(azimuth) * angle / std::cos(position.Latitude);
-  position.Latitude = position.Latitude - std::cos(azimuth) * stepLength / EarthRadius;
+  const astro::SineCosine direction = astro::SinCos(azimuth);
+  position.Longitude = position.Longitude - direction.sine * angle / astro::Cos(position.Latitude);
+  position.Latitude = position.Latitude - direction.cosine * stepLength / EarthRadius;
   if (position.Latitude > astro::HalfPi) {
     position.Longitude = position.Longitude - Pi;
     position.Latitude = Pi - position.Latitude;
@@ -89,7 +91,8 @@ void UpdateSunHorizontal(JourneyState& state, long double clockHours) {
   const long double latitude = state.Position.Latitude;
   const long double siderealTime =
       astro::LocalSiderealTime(state.JourneyDate, astro::HoursToHm(clockHours), state.Position.Longitude);
-  astro::EquatorialToHorizontal(state.SunAzimuth, state.SunAltitude, std::sin(latitude), std::cos(latitude),
+  const astro::SineCosine observer = astro::SinCos(latitude);
+  astro::EquatorialToHorizontal(state.SunAzimuth, state.SunAltitude, observer.sine, observer.cosine,
                                 siderealTime);
 }
 

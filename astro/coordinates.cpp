@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "astro/extended_trig.h"
 #include "astro/maths.h"
 
 namespace astro {
@@ -13,9 +14,9 @@ void Rotate2D(long double& x, long double& y, long double sine, long double cosi
 }
 
 Cartesian PolarToCartesian(long double radius, long double longitude, long double latitude) {
-  const long double cosLatitude = std::cos(latitude);
-  return {radius * cosLatitude * std::cos(longitude), radius * cosLatitude * std::sin(longitude),
-          radius * std::sin(latitude)};
+  const SineCosine lat = SinCos(latitude);
+  const SineCosine lon = SinCos(longitude);
+  return {radius * lat.cosine * lon.cosine, radius * lat.cosine * lon.sine, radius * lat.sine};
 }
 
 Spherical CartesianToPolar(long double x, long double y, long double z) {
@@ -30,23 +31,25 @@ Spherical CartesianToPolar(long double x, long double y, long double z) {
 void EquatorialToHorizontal(long double& rightAscension, long double& declination, long double sinLatitude,
                             long double cosLatitude, long double localSiderealTime) {
   const long double hourAngle = localSiderealTime - rightAscension;
-  const long double sinDeclination = std::sin(declination);
-  const long double cosDeclination = std::cos(declination);
-  const long double cosHourAngle = std::cos(hourAngle);
+  const SineCosine dec = SinCos(declination);
+  const long double sinDeclination = dec.sine;
+  const long double cosDeclination = dec.cosine;
+  const SineCosine hour = SinCos(hourAngle);
+  const long double cosHourAngle = hour.cosine;
   const long double altitude =
       ArcSin(sinDeclination * sinLatitude + cosDeclination * cosLatitude * cosHourAngle);
   const long double u = sinDeclination * cosLatitude - cosDeclination * sinLatitude * cosHourAngle;
   // numerator / divisor = cos h·sin A / (cos h·(1 + cos A)) = tan(A/2).
-  const long double numerator = cosDeclination * std::sin(hourAngle);
-  const long double divisor = std::cos(altitude) - u;
+  const long double numerator = cosDeclination * hour.sine;
+  const long double divisor = Cos(altitude) - u;
   rightAscension = divisor == 0.0L ? std::copysign(Pi, numerator) : 2.0L * std::atan(numerator / divisor);
   declination = altitude;
 }
 
 long double AngularDistance(long double longitude1, long double latitude1, long double longitude2,
                             long double latitude2) {
-  return ArcCos(std::sin(latitude1) * std::sin(latitude2) +
-                std::cos(latitude1) * std::cos(latitude2) * std::cos(longitude1 - longitude2));
+  return ArcCos(Sin(latitude1) * Sin(latitude2) +
+                Cos(latitude1) * Cos(latitude2) * Cos(longitude1 - longitude2));
 }
 
 }  // namespace astro

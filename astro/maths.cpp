@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "astro/extended_trig.h"
+
 namespace astro {
 
 namespace {
@@ -40,10 +42,10 @@ long double ArcTan2(long double y, long double x) {
 void RotationMatrixZ(Matrix3& m, long double a) {
   m = {};
   m[2][2] = 1.0L;
-  m[0][0] = std::cos(a);
-  m[0][1] = -std::sin(a);
-  m[1][0] = std::sin(a);
-  m[1][1] = std::cos(a);
+  m[0][0] = Cos(a);
+  m[0][1] = -Sin(a);
+  m[1][0] = Sin(a);
+  m[1][1] = Cos(a);
 }
 
 }  // namespace astro

@@ -1,17 +1,19 @@
 #include "astro/sun_theory.h"
 
 #include <array>
-#include <cmath>
 #include <span>
 
+#include "astro/extended_trig.h"
 #include "astro/maths.h"
 #include "astro/sun_theory_tables.h"
+#include "astro/truncation.h"
 
 namespace astro {
 
 namespace {
 
 using detail::SeriesTerm;
+using detail::SignedFraction;
 
 // 2pi cut to ten significant digits: the theory's constant for turning revolutions
 // into radians for every internal angle. The full-precision value is used only for
@@ -19,9 +21,6 @@ using detail::SeriesTerm;
 constexpr long double SeriesTwoPi = 6.283185307L;
 constexpr long double ArcsecondsPerRevolution = 1296000.0L;
 constexpr long double ArcsecondsPerDegree = 3600.0L;
-
-// Fractional part with the sign of x: frac(-2.3) = -0.3.
-long double SignedFraction(long double x) { return x - std::trunc(x); }
 
 // Mean argument in radians from c0 (revolutions) and c1 (revolutions per century).
 long double MeanArgument(long double c0, long double c1, long double t) {
@@ -36,7 +35,10 @@ struct CosSin {
 // Cosine and sine of the sum of two angles given by their cosines and sines.
 CosSin AddAngles(CosSin a, CosSin b) { return {a.c * b.c - a.s * b.s, a.s * b.c + a.c * b.s}; }
 
-CosSin CosSinOf(long double angle) { return {std::cos(angle), std::sin(angle)}; }
+CosSin CosSinOf(long double angle) {
+  const SineCosine sc = SinCos(angle);
+  return {sc.cosine, sc.sine};
+}
 
 // cos and sin of k·M for k = -1 … 7, indexed k + 1.
 using EarthMultiples = std::array<CosSin, 9>;
@@ -67,8 +69,12 @@ void FillPlanetMultiples(PlanetMultiples& planet, long double anomaly, int depth
   for (int k = -1; k >= -(depth - 1); --k) planet[k - 1 + 8] = AddAngles(planet[k + 8], planet[7]);
 }
 
-void AddTerm(Accumulators& sum, const SeriesTerm& row, const EarthMultiples& earth,
-             const PlanetMultiples& planet, long double t) {
+// Always inlined into the row loop, so that the sums stay in the FPU's registers:
+// handed through memory after every row, the 80-bit stores and reloads took a quarter
+// of the series' time.
+[[gnu::always_inline]] inline void AddTerm(Accumulators& sum, const SeriesTerm& row,
+                                           const EarthMultiples& earth, const PlanetMultiples& planet,
+                                           long double t) {
   if (row.k == 0) {
     sum.term = AddAngles(earth[row.i + 1], planet[row.j + 8]);
   } else {
@@ -89,18 +95,23 @@ void AddPlanet(Accumulators& sum, std::span<const SeriesTerm> table, long double
 // Perturbations by the Moon, from its mean elongation d, mean anomaly a and argument
 // of latitude f, with the Earth's mean anomaly m3.
 void AddMoon(Accumulators& sum, long double d, long double a, long double f, long double m3) {
-  sum.lon += 6.45L * std::sin(d) - 0.42L * std::sin(d - a) + 0.18L * std::sin(d + a) +
-             0.17L * std::sin(d - m3) - 0.06L * std::sin(d + m3);
-  sum.rad += 30.76L * std::cos(d) - 3.06L * std::cos(d - a) + 0.85L * std::cos(d + a) -
-             0.58L * std::cos(d + m3) + 0.57L * std::cos(d - m3);
-  sum.lat += 0.576L * std::sin(f);
+  const SineCosine elongation = SinCos(d);
+  const SineCosine minusAnomaly = SinCos(d - a);
+  const SineCosine plusAnomaly = SinCos(d + a);
+  const SineCosine minusSun = SinCos(d - m3);
+  const SineCosine plusSun = SinCos(d + m3);
+  sum.lon += 6.45L * elongation.sine - 0.42L * minusAnomaly.sine + 0.18L * plusAnomaly.sine +
+             0.17L * minusSun.sine - 0.06L * plusSun.sine;
+  sum.rad += 30.76L * elongation.cosine - 3.06L * minusAnomaly.cosine + 0.85L * plusAnomaly.cosine -
+             0.58L * plusSun.cosine + 0.57L * minusSun.cosine;
+  sum.lat += 0.576L * Sin(f);
 }
 
 // Long-period terms of the longitude; their arguments are not reduced.
 void AddLongPeriod(Accumulators& sum, long double t) {
   const auto w = [t](long double a, long double b) { return SeriesTwoPi * (a + b * t); };
-  sum.lon += 6.40L * std::sin(w(0.6983L, 0.0561L)) + 1.87L * std::sin(w(0.5764L, 0.4174L)) +
-             0.27L * std::sin(w(0.4189L, 0.3306L)) + 0.20L * std::sin(w(0.3581L, 2.4814L));
+  sum.lon += 6.40L * Sin(w(0.6983L, 0.0561L)) + 1.87L * Sin(w(0.5764L, 0.4174L)) +
+             0.27L * Sin(w(0.4189L, 0.3306L)) + 0.20L * Sin(w(0.3581L, 2.4814L));
 }
 
 }  // namespace

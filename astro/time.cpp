@@ -4,10 +4,13 @@
 #include <cstdint>
 
 #include "astro/maths.h"
+#include "astro/truncation.h"
 
 namespace astro {
 
 namespace {
+
+using detail::TruncateTowardZero;
 
 constexpr long double MinutesPerHourFraction = 0.6L;  // 60 min per hour, written as h.mm
 constexpr long double HourInDays = 0.041666666666666666668L;  // the zone's offset from UT
@@ -21,14 +24,14 @@ constexpr long double SiderealAdvancePerDay = 0.0657098242L;  // hours
 }  // namespace
 
 long double HmToHours(long double clockHm) {
-  const long double hours = std::trunc(clockHm);
+  const long double hours = TruncateTowardZero(clockHm);
   return hours + (clockHm - hours) / MinutesPerHourFraction;
 }
 
 long double HoursToHm(long double hours) {
   const long double sign = hours < 0.0L ? -1.0L : 1.0L;
   const long double magnitude = std::fabs(hours);
-  const long double whole = std::trunc(magnitude);
+  const long double whole = TruncateTowardZero(magnitude);
   return sign * (whole + (magnitude - whole) * MinutesPerHourFraction);
 }
 
@@ -46,9 +49,10 @@ long double JulianDate(DateRec date, long double clockHm) {
     const std::int64_t century = (year + 88) / 100;
     correction = static_cast<long double>(century / 4) + (correction + 38.0L - century);
   }
-  const auto yearDays = static_cast<std::int64_t>(std::trunc(year * 365.25L));
-  const auto monthDays = static_cast<std::int64_t>(std::trunc(30.6001L * month));
-  return static_cast<long double>(yearDays + monthDays) + day + correction - HourInDays;
+  // Whole days, exact integers in extended precision, so their sum is exact as well.
+  const long double yearDays = TruncateTowardZero(year * 365.25L);
+  const long double monthDays = TruncateTowardZero(30.6001L * month);
+  return (yearDays + monthDays) + day + correction - HourInDays;
 }
 
 long double JulianCenturies(long double julianDate) { return (julianDate - 2451545.0L) / 36525.0L; }
@@ -57,7 +61,7 @@ long double LocalSiderealTime(DateRec date, long double clockHm, long double lon
   const long double midnightUt = JulianDate(date, 1.00L);
   long double hours = (midnightUt - SiderealEpochJulianDate) * SiderealAdvancePerDay + SiderealTimeAtEpoch +
                       longitude * 12.0L / Pi + (HmToHours(clockHm) - 1.0L) * SiderealRate;
-  hours = 24.0L * (hours / 24.0L - std::trunc(hours / 24.0L));
+  hours = 24.0L * (hours / 24.0L - TruncateTowardZero(hours / 24.0L));
   if (hours < 0.0L) hours += 24.0L;
   return hours / 12.0L * Pi;
 }

@@ -11,8 +11,9 @@ namespace graphics {
 // catches it, shows it in an error box and carries on with the next tick.
 class IoError : public std::runtime_error {
  public:
-  // fileName as the program named it; operation a short German verb phrase
-  // ("lesen", "schreiben", "umbenennen" …); detail the system's reason.
+  // fileName as the program named it; operation the German past participle that
+  // completes "konnte nicht … werden" ("gelesen", "geschrieben", "umbenannt" …);
+  // detail the system's reason.
   IoError(std::string fileName, std::string operation, const std::string& detail)
       : std::runtime_error("Datei \"" + fileName + "\" konnte nicht " + operation + " werden: " + detail),
         fileName_(std::move(fileName)),
