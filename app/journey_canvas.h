@@ -32,7 +32,7 @@ class JourneyCanvas {
 };
 
 // Draws nothing: the canvas of headless walks. Pixels and sizes are all 0.
-class NullJourneyCanvas final : public JourneyCanvas {
+class NullJourneyCanvas : public JourneyCanvas {
  public:
   void SetLineWidth(std::int32_t) override {}
   void SetTextJustify(std::int32_t, std::int32_t) override {}

@@ -15,25 +15,13 @@ namespace {
 
 // A canvas that draws nothing and keeps the texts written on it: the summary lines
 // exactly as the window would print them.
-class TextRecordingCanvas final : public app::JourneyCanvas {
+class TextRecordingCanvas final : public app::NullJourneyCanvas {
  public:
   std::vector<std::string> texts;
 
-  void SetLineWidth(std::int32_t) override {}
-  void SetTextJustify(std::int32_t, std::int32_t) override {}
-  void SetFont(std::string_view, std::int32_t, bool) override {}
-  std::int32_t WorldToPixelX(long double) override { return 0; }
-  std::int32_t WorldToPixelY(long double) override { return 0; }
-  void MoveTo(std::int32_t, std::int32_t) override {}
-  void LineTo(std::int32_t, std::int32_t, graphics::ColorIndex) override {}
-  void SetFillColor(std::int32_t, graphics::ColorIndex, graphics::ColorIndex) override {}
-  void DrawEllipse(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
   void OutTextXY(std::int32_t, std::int32_t, std::string_view text, graphics::ColorIndex) override {
     texts.emplace_back(text);
   }
-  std::int32_t GetMaxX() override { return 0; }
-  std::int32_t GetMaxY() override { return 0; }
-  void Delay(std::int32_t) override {}  // headless: no pacing
 };
 
 TrackPoint PointOf(const app::JourneyState& state) {
