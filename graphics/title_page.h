@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "graphics/colors.h"
+#include "graphics/kernel.h"
+
+namespace graphics {
+
+// Draws a title page from a Latin-1 text file, without clearing the screen first:
+// the first line as a centred title in fontName at 16 points bold, the second as a
+// centred subtitle at 12 points followed by the line "(Version: " + version + ")",
+// and every further line left-aligned below. A file that cannot be opened draws
+// nothing and changes nothing; a read error after opening throws IoError. After two
+// or more lines the text cursor stands at x = 0 one line below the last line, the
+// font is fontName at 12 points and the justification (0, 0); after a single line
+// the title's font and centring stay set. Line ends may be "\n" or "\r\n".
+void ShowTitlePage(DrawingKernel& kernel, const std::string& fileName, std::string_view fontName,
+                   std::string_view version, ColorIndex color);
+
+}  // namespace graphics

@@ -1,0 +1,98 @@
+#include "graphics/title_page.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace graphics {
+namespace {
+
+// Rows and columns of a band of the image that hold non-white pixels.
+struct InkBox {
+  int left = -1, right = -1, top = -1, bottom = -1;
+  bool empty() const { return left < 0; }
+};
+
+InkBox InkIn(const QImage& image, int fromY, int toY) {
+  InkBox box;
+  for (int y = std::max(fromY, 0); y < std::min(toY, image.height()); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+        if (box.empty() || x < box.left) box.left = x;
+        if (x > box.right) box.right = x;
+        if (box.top < 0) box.top = y;
+        box.bottom = y;
+      }
+  return box;
+}
+
+class TitlePage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    image = QImage(640, 480, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QFont font("System");
+    font.setPixelSize(13);
+    kernel.Bind(&image, 640, 480, font);
+    kernel.InitPalette();
+    kernel.SetTextJustify(0, 0);
+  }
+
+  std::string Write(const std::string& content) {
+    const std::string path = dir.filePath("title.txt").toStdString();
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+
+  QTemporaryDir dir;
+  QImage image;
+  DrawingKernel kernel;
+};
+
+TEST_F(TitlePage, MissingFileChangesNothing) {
+  const PixelPoint before = kernel.TextCursor();
+  ShowTitlePage(kernel, dir.filePath("missing.txt").toStdString(), "Courier", "1.0", ColorBlack);
+  EXPECT_EQ(kernel.TextCursor().y, before.y);
+  EXPECT_TRUE(InkIn(image, 1, 480).empty());
+}
+
+TEST_F(TitlePage, EmptyFileOnlyMovesTheTextCursor) {
+  const std::int32_t cell = kernel.CellHeight();
+  ShowTitlePage(kernel, Write(""), "Courier", "1.0", ColorBlack);
+  EXPECT_EQ(kernel.TextCursor().x, 0);
+  EXPECT_EQ(kernel.TextCursor().y, 2 * cell);
+  EXPECT_TRUE(InkIn(image, 1, 480).empty());
+}
+
+TEST_F(TitlePage, OneLineIsACentredBoldTitleWithoutVersion) {
+  ShowTitlePage(kernel, Write("Titel\n"), "Courier", "1.0", ColorBlack);
+  const InkBox title = InkIn(image, 1, 480);
+  ASSERT_FALSE(title.empty());
+  EXPECT_NEAR((title.left + title.right) / 2.0, 639 / 2, 3.0);
+  EXPECT_LE(title.bottom, 2 * kernel.CellHeight());  // bottom edge on y = 2 × CellHeight
+  EXPECT_EQ(kernel.TextCursor().x, 0);
+}
+
+TEST_F(TitlePage, TitleSubtitleVersionAndLeftAlignedBody) {
+  ShowTitlePage(kernel, Write("Titel\r\nUntertitel\nerste Zeile\nzweite Zeile\n"), "Courier", "5. Oktober 2016",
+                ColorBlack);
+  const std::int32_t body = kernel.CellHeight();  // 12-point line height, the font left set
+  const PixelPoint cursor = kernel.TextCursor();
+  EXPECT_EQ(cursor.x, 0);
+  // Title band, then subtitle, version line and two body lines of 12-point height.
+  const InkBox lastLine = InkIn(image, cursor.y - 2 * body, cursor.y - body + 1);
+  ASSERT_FALSE(lastLine.empty());
+  EXPECT_LT(lastLine.left, 5) << "body lines start at the left edge";
+  const InkBox versionLine = InkIn(image, cursor.y - 4 * body, cursor.y - 3 * body + 1);
+  ASSERT_FALSE(versionLine.empty());
+  EXPECT_NEAR((versionLine.left + versionLine.right) / 2.0, 639 / 2, 4.0) << "the version line is centred";
+  EXPECT_GT(versionLine.right - versionLine.left, 100) << "\"(Version: 5. Oktober 2016)\" is a long line";
+}
+
+}  // namespace
+}  // namespace graphics
