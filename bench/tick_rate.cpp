@@ -1,0 +1,69 @@
+// Measures how many timer ticks per second the drawing window delivers to its
+// TickHook: once with a hook that does nothing and once with a hook that draws one
+// short line through the drawing kernel. The tick rate is the animation speed of a
+// walk, so it should not fall below what a bare toolkit window achieves.
+//   tick_rate [seconds per measurement, default 2]
+// Prints one line per hook: ticks, seconds, ticks per second.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "graphics/drawing_window.h"
+#include "graphics/kernel.h"
+
+namespace {
+
+long ticks = 0;
+
+void CountOnly() { ++ticks; }
+
+void DrawShortLine() {
+  ++ticks;
+  const auto x = static_cast<std::int32_t>(ticks % 500);
+  graphics::Kernel().DrawLine(x, 100, x + 8, 108, graphics::ColorRed);
+}
+
+// Runs the event loop for the given time with hook as TickHook; returns ticks per second.
+double Measure(const char* name, graphics::Procedure hook, int milliseconds) {
+  ticks = 0;
+  graphics::TickHook = hook;
+  QEventLoop loop;
+  QElapsedTimer clock;
+  QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  clock.start();
+  loop.exec();
+  const double seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+  graphics::TickHook = graphics::DoNothing;
+  const double rate = static_cast<double>(ticks) / seconds;
+  std::printf("%-22s %8ld ticks in %.3f s: %7.1f ticks/s\n", name, ticks, seconds, rate);
+  return rate;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+  QApplication application(argc, argv);
+  const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2;
+
+  graphics::TGrundfenster window;
+  graphics::Kernel().InitPalette();
+  std::printf("platform %s, screen %dx%d\n", qPrintable(QGuiApplication::platformName()), window.width(),
+              window.height());
+  QEventLoop settle;  // let the window be shown and painted once
+  QTimer::singleShot(200, &settle, &QEventLoop::quit);
+  settle.exec();
+
+  Measure("empty TickHook", CountOnly, seconds * 1000);
+  Measure("one line per tick", DrawShortLine, seconds * 1000);
+  return 0;
+}

@@ -1,0 +1,250 @@
+#include "graphics/input_dialog.h"
+
+#include <algorithm>
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMargins>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include "graphics/drawing_window.h"
+#include "graphics/latin1.h"
+
+namespace graphics {
+
+namespace {
+
+constexpr std::int32_t MinimumDialogWidth = 344;  // pixels, outer
+constexpr std::int32_t DialogMargin = 70;         // pixels beside prompt and edit field
+constexpr std::int32_t PixelsPerCharacter = 15;   // pixels of edit field per proposed character
+constexpr std::int32_t MinimumEditWidth = 150;    // pixels
+constexpr std::size_t LongestSizedProposal = 100000;  // characters; keeps the sizes in range
+
+constexpr int ClientWidth = 336;   // pixels, as created
+constexpr int ClientHeight = 167;  // pixels, never changes
+constexpr int PromptY = 24, PromptHeight = 16;
+constexpr int InitialPromptLeft = 0, InitialPromptWidth = 104;
+constexpr int EditY = 65, EditHeight = 21;
+constexpr int InitialEditLeft = 108, InitialEditWidth = 121;
+constexpr int ButtonY = 108, ButtonHeight = 29;
+constexpr int OkWidth = 81, InitialOkLeft = 56;
+constexpr int EscWidth = 89, InitialEscLeft = 208;
+constexpr int PictureSize = 18;  // pixels, square button pictures
+
+QFont DialogFont(int pixelHeight) {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(pixelHeight);
+  font.setBold(true);
+  return font;
+}
+
+// A copy in light greys with the same transparency, for the disabled button.
+QPixmap Greyed(const QPixmap& picture) {
+  QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const int grey = 128 + qGray(line[x]) / 2;
+      line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
+    }
+  }
+  return QPixmap::fromImage(image);
+}
+
+QIcon WithGreyedCopy(const QPixmap& picture) {
+  QIcon icon(picture);
+  icon.addPixmap(Greyed(picture), QIcon::Disabled);
+  return icon;
+}
+
+QPixmap BlankPicture() {
+  QPixmap picture(PictureSize, PictureSize);
+  picture.fill(Qt::transparent);
+  return picture;
+}
+
+// A green check mark: a short stroke down to the right, a long one up to the right.
+QIcon CheckMarkPicture() {
+  QPixmap picture = BlankPicture();
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPen pen(QColor(0, 150, 0), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  painter.setPen(pen);
+  const QPointF stroke[] = {{3.0, 9.5}, {7.0, 14.0}, {15.0, 3.5}};
+  painter.drawPolyline(stroke, 3);
+  painter.end();
+  return WithGreyedCopy(picture);
+}
+
+// A black exclamation mark with a red prohibition sign (ring and bar) over it.
+QIcon ProhibitionPicture() {
+  QPixmap picture = BlankPicture();
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::black);
+  painter.drawRect(QRectF(7.8, 3.0, 2.4, 8.0));
+  painter.drawEllipse(QPointF(9.0, 13.8), 1.4, 1.4);
+  QPen red(QColor(210, 0, 0), 2.2);
+  painter.setPen(red);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(QPointF(9.0, 9.0), 7.6, 7.6);
+  painter.drawLine(QPointF(3.6, 3.6), QPointF(14.4, 14.4));
+  painter.end();
+  return WithGreyedCopy(picture);
+}
+
+}  // namespace
+
+InputDialogLayout LayOutInputDialog(std::int32_t promptWidth, std::size_t proposalLength,
+                                    std::int32_t currentEditWidth) {
+  const auto ew =
+      static_cast<std::int32_t>(std::min(proposalLength, LongestSizedProposal)) * PixelsPerCharacter;
+  std::int32_t w = MinimumDialogWidth;
+  if (promptWidth > w - DialogMargin) w = promptWidth + DialogMargin;
+
+  // The edit width from before the call decides how much room the proposal claims:
+  // it grows to the proposal plus the margin, or shrinks to three times the proposal.
+  std::int32_t e = currentEditWidth;
+  if (ew + DialogMargin > e)
+    e = ew + DialogMargin;
+  else if (3 * ew < e)
+    e = 3 * ew;
+  if (e + DialogMargin > w) w = e + DialogMargin;
+
+  InputDialogLayout layout;
+  layout.dialogWidth = w;
+  layout.okLeft = (w - OkWidth - EscWidth) / 3;
+  layout.escLeft = 2 * layout.okLeft + OkWidth;
+  layout.editWidth = std::max(ew, MinimumEditWidth);
+  layout.editLeft = (w - layout.editWidth) / 2;
+  layout.labelWidth = promptWidth;
+  layout.labelLeft = (w - promptWidth) / 2;
+  return layout;
+}
+
+TEingabeDialog::TEingabeDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
+  EnsureFontSubstitutions();
+  EingabeDialog = this;
+
+  setWindowTitle(QStringLiteral("Eingabe"));
+  setFont(DialogFont(11));
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+  setAutoFillBackground(true);
+  setFixedSize(ClientWidth, ClientHeight);
+
+  Label1 = new QLabel(QStringLiteral("String-Eingabe"), this);
+  Label1->setFont(DialogFont(15));
+  Label1->setAlignment(Qt::AlignCenter);
+  Label1->setGeometry(InitialPromptLeft, PromptY, InitialPromptWidth, PromptHeight);
+
+  Edit = new QLineEdit(QStringLiteral("Eingabestring"), this);
+  Edit->setGeometry(InitialEditLeft, EditY, InitialEditWidth, EditHeight);
+
+  OKBtn = new QPushButton(CheckMarkPicture(), QStringLiteral("OK"), this);
+  OKBtn->setGeometry(InitialOkLeft, ButtonY, OkWidth, ButtonHeight);
+  OKBtn->setDefault(true);
+  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+
+  EscBtn = new QPushButton(ProhibitionPicture(), QStringLiteral("Abbruch"), this);
+  EscBtn->setGeometry(InitialEscLeft, ButtonY, EscWidth, ButtonHeight);
+  EscBtn->setToolTip(QStringLiteral("Abbruch des Programmes"));
+  connect(EscBtn, &QPushButton::clicked, this, &TEingabeDialog::EscBtnClick);
+
+  const QSize picture(PictureSize, PictureSize);
+  OKBtn->setIconSize(picture);
+  EscBtn->setIconSize(picture);
+
+  setTabOrder(Edit, OKBtn);
+  setTabOrder(OKBtn, EscBtn);
+  OKBtn->setFocus();
+}
+
+TEingabeDialog::~TEingabeDialog() {
+  if (EingabeDialog == this) EingabeDialog = nullptr;
+}
+
+void TEingabeDialog::Naechster() {
+  Edit->setFocus(Qt::ActiveWindowFocusReason);
+  Edit->selectAll();
+}
+
+void TEingabeDialog::EscBtnClick() { EndProgram(); }
+
+bool TEingabeDialog::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) Naechster();
+  return QDialog::event(event);
+}
+
+void TEingabeDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    EscBtn->click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TEingabeDialog::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+void InputString(std::string_view prompt, std::string& text) {
+  if (EingabeDialog == nullptr) new TEingabeDialog(Grundfenster);  // owned by the drawing window
+  TEingabeDialog& dialog = *EingabeDialog;
+
+  const QString promptText = QString::fromLatin1(prompt.data(), static_cast<qsizetype>(prompt.size()));
+  const int promptWidth = QFontMetrics(dialog.Label1->font()).horizontalAdvance(promptText);
+  const InputDialogLayout layout = LayOutInputDialog(promptWidth, text.size(), dialog.Edit->width());
+
+  dialog.OKBtn->move(layout.okLeft, ButtonY);
+  dialog.EscBtn->move(layout.escLeft, ButtonY);
+  dialog.Edit->setGeometry(layout.editLeft, EditY, layout.editWidth, EditHeight);
+  dialog.Edit->clear();
+  dialog.Edit->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  dialog.Label1->setText(promptText);
+  dialog.Label1->setGeometry(layout.labelLeft, PromptY, layout.labelWidth, PromptHeight);
+
+  // The layout's width is the outer width; the client area gets what the frame
+  // leaves. The platform knows the frame once the dialog's native window exists:
+  // none without window decorations (an X server without window manager), the
+  // platform's fixed margins offscreen, the window manager's frame once the dialog
+  // has been shown.
+  dialog.winId();
+  const QMargins frame = dialog.windowHandle()->frameMargins();
+  const int clientWidth = layout.dialogWidth - frame.left() - frame.right();
+  const int outerHeight = ClientHeight + frame.top() + frame.bottom();
+
+  QRect owner;
+  if (Grundfenster != nullptr)
+    owner = QRect(Grundfenster->mapToGlobal(QPoint(0, 0)), Grundfenster->size());
+  else
+    owner = QGuiApplication::primaryScreen()->geometry();
+  const int outerLeft = owner.x() + (owner.width() - layout.dialogWidth) / 2;
+  const int outerTop = owner.y() + (owner.height() - outerHeight) / 2;
+  dialog.setFixedSize(clientWidth, ClientHeight);
+  dialog.setGeometry(outerLeft + frame.left(), outerTop + frame.top(), clientWidth, ClientHeight);
+  dialog.setWindowTitle(QStringLiteral("Eingabe"));
+
+  RunModalPrompt(dialog);
+  text = Utf8ToLatin1(dialog.Edit->text().toStdString());
+}
+
+void InputChar(std::string_view prompt, char& c) {
+  std::string text(1, c);
+  InputString(prompt, text);
+  if (!text.empty()) c = text.back();
+}
+
+}  // namespace graphics

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <QDialog>
+
+class QCloseEvent;
+class QEvent;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace graphics {
+
+// Where InputString puts the parts of the input dialog, in pixels; x positions
+// relative to the dialog's client area. Only the x positions and the widths of the
+// label and the edit field change from call to call.
+struct InputDialogLayout {
+  std::int32_t dialogWidth = 0;  // outer width, frame included
+  std::int32_t labelLeft = 0;
+  std::int32_t labelWidth = 0;
+  std::int32_t editLeft = 0;
+  std::int32_t editWidth = 0;
+  std::int32_t okLeft = 0;
+  std::int32_t escLeft = 0;
+};
+
+// Sizes the dialog for one prompt.
+//   promptWidth       width of the prompt in the label's font, pixels
+//   proposalLength    characters of the proposed text (the edit field gets 15 pixels
+//                     each, at least 150 pixels; lengths beyond 100000 count as 100000)
+//   currentEditWidth  the edit field's width before the call, pixels: 121 for the
+//                     dialog as created, afterwards what the previous call left; it
+//                     decides whether the dialog grows for the edit field
+// The dialog is at least 344 pixels wide and 70 pixels wider than the prompt; the
+// two buttons share the width in three equal gaps. Divisions truncate toward zero.
+InputDialogLayout LayOutInputDialog(std::int32_t promptWidth, std::size_t proposalLength,
+                                    std::int32_t currentEditWidth);
+
+// The program's modal input dialog: caption "Eingabe", fixed size, no close box,
+// white, a prompt (Label1), one edit field (Edit) and two picture buttons. OK
+// (default button, Enter) accepts; Abbruch (also Esc) ends the whole program.
+class TEingabeDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TEingabeDialog(QWidget* parent = nullptr);
+  ~TEingabeDialog() override;
+
+  QLabel* Label1;
+  QLineEdit* Edit;
+  QPushButton* OKBtn;
+  QPushButton* EscBtn;
+
+  // Activation: the focus goes to the edit field with all of its text selected, so
+  // that typing replaces the proposal and Enter accepts it unchanged.
+  void Naechster();
+  // The cancel button: ends the program at once with exit status 0.
+  void EscBtnClick();
+
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // There is no close box; the dialog closes only through its buttons.
+  void closeEvent(QCloseEvent* event) override;
+};
+
+// The input dialog created last, while it exists; else nullptr. InputString creates
+// one over the drawing window if the application has not.
+inline TEingabeDialog* EingabeDialog = nullptr;
+
+// Asks for a text. prompt and text are Latin-1; text is the proposal on entry and
+// what the user confirmed on return (characters outside Latin-1 become "?"). The
+// dialog is sized to both (LayOutInputDialog), centred over the drawing window and
+// run modally; ticks keep arriving meanwhile (RunModalPrompt). Esc or the cancel
+// button end the program and never return.
+void InputString(std::string_view prompt, std::string& text);
+
+// Asks for one character: c is the proposal on entry; on return the last character
+// of the answer, or still the proposal when the answer was empty.
+void InputChar(std::string_view prompt, char& c);
+
+}  // namespace graphics
