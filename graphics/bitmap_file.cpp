@@ -50,7 +50,7 @@ void WriteBitmapFile(const std::string& fileName, const QImage& image, std::int3
   const std::int64_t fileBytes = FileHeaderSize + InfoHeaderSize + pixelBytes;
   if (width > std::numeric_limits<std::int32_t>::max() || height > std::numeric_limits<std::int32_t>::max() ||
       fileBytes > std::numeric_limits<std::uint32_t>::max())
-    Fail(fileName, "Bildausschnitt zu groß für eine Bitmap-Datei");
+    Fail(fileName, "Bildausschnitt zu gro\xDF f\xFCr eine Bitmap-Datei");
 
   std::array<std::uint8_t, FileHeaderSize + InfoHeaderSize> header{};
   LittleEndian out(header.data());

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "astro/maths.h"
+#include "earthmap/packed_reader.h"
+#include "earthmap/packed_records.h"
+
+namespace earthmap::testing {
+
+namespace fs = std::filesystem;
+
+// The map files are opened by bare name, so every test runs in a fresh temporary
+// working directory of its own, removed afterwards.
+class InTemporaryDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "earthmap_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(directory_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(directory_);
+  }
+
+  fs::path directory_;
+  fs::path previous_;
+};
+
+inline void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline void WriteText(const std::string& name, const std::string& text) {
+  std::ofstream(name, std::ios::binary | std::ios::trunc) << text;
+}
+
+inline std::vector<std::uint8_t> ReadBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Little-endian single floats, as "ERDE.BIN" holds them.
+inline std::vector<std::uint8_t> FloatBytes(const std::vector<float>& values) {
+  std::vector<std::uint8_t> bytes;
+  for (float v : values) {
+    const auto bits = std::bit_cast<std::uint32_t>(v);
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(bits >> shift));
+  }
+  return bytes;
+}
+
+// One block of a packed file as a reader sees it: the StartFlag and its n + 1
+// decoded points (lon, lat), in the running single precision of every reader.
+struct DecodedBlock {
+  bool startFlag = false;
+  std::vector<std::pair<float, float>> points;
+};
+
+// Reads a whole packed file the way the map drawing does.
+inline std::vector<DecodedBlock> DecodePackedFile(const std::string& name, PackedVariant variant) {
+  PackedReader reader;
+  OpenPackedFile(reader, name, variant);
+  std::vector<DecodedBlock> blocks;
+  while (!PackedFileAtEnd(reader)) {
+    const StartRecord start = ReadStartRecord(reader);
+    ReadDeltaBlock(reader, start.n);
+    DecodedBlock block;
+    block.startFlag = reader.StartFlag;
+    RunningPosition p = StartOf(start);
+    block.points.emplace_back(p.lon, p.lat);
+    for (std::int32_t i = 0; i < start.n; ++i) {
+      Advance(p, BlockDelta(reader, i));
+      block.points.emplace_back(p.lon, p.lat);
+    }
+    blocks.push_back(std::move(block));
+  }
+  ClosePackedFile(reader);
+  return blocks;
+}
+
+// Difference of two longitudes the short way round, radians.
+inline long double LonDifference(long double a, long double b) { return std::remainder(a - b, astro::TwoPi); }
+
+}  // namespace earthmap::testing
