@@ -35,6 +35,18 @@ std::uint32_t NearestCode(long double x, std::uint32_t maxCode) {
 // The longitude step from `from` to `to` the short way round, in [-pi, pi].
 long double ShortWay(long double from, long double to) { return std::remainder(to - from, astro::TwoPi); }
 
+// lon as an offset from lower within [0, 2pi]. A longitude within half a quantum of
+// either end stays at that end: a line on ±180° (or 0°/360°), which rounding to single
+// precision puts a hair beyond the end, must start on its own edge of the map, not a
+// turn away on the other one. Anything further out is taken modulo 2pi.
+long double OffsetInRange(long double lon, long double lower) {
+  const long double offset = lon - lower;
+  const long double slack = AngleStep / 2.0L;
+  if (offset >= -slack && offset <= astro::TwoPi + slack) return std::clamp(offset, 0.0L, astro::TwoPi);
+  const long double wrapped = std::fmod(offset, astro::TwoPi);
+  return wrapped < 0.0L ? wrapped + astro::TwoPi : wrapped;
+}
+
 long double LatitudeOnTheSphere(long double lat) { return std::clamp(lat, -astro::HalfPi, astro::HalfPi); }
 
 // How many records a step d needs so that each piece lies a full quantum inside the
@@ -58,13 +70,9 @@ std::int32_t RecordsForStep(const RecordReach& reach, long double dLon, long dou
 
 void WriteLineStartRecord(LineEncoder& encoder, long double lon, long double lat, bool startFlag) {
   CloseLineBlock(encoder);
-  long double startLon = 0.0L;  // the longitude code counts from the range's lower end
-  if (encoder.variant == PackedVariant::Word) {
-    startLon = std::fmod(lon, astro::TwoPi);
-    if (startLon < 0.0L) startLon += astro::TwoPi;
-  } else {
-    startLon = std::remainder(lon, astro::TwoPi) + astro::Pi;
-  }
+  // The longitude code counts from the lower end of the variant's range.
+  const long double lower = encoder.variant == PackedVariant::Word ? 0.0L : -astro::Pi;
+  const long double startLon = OffsetInRange(lon, lower);
   encoder.lonCode = NearestCode(startLon / AngleStep, MaxCode);
   encoder.latCode = NearestCode((LatitudeOnTheSphere(lat) + astro::HalfPi) / astro::Pi * MaxCode, MaxCode);
   encoder.startFlag = startFlag;

@@ -1,5 +1,7 @@
 #include "earthmap/line_encoder.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -152,6 +154,33 @@ TEST_F(LineEncoderTest, LongStepsAndLinesAreSplit) {
   EXPECT_EQ(points, 1u + 20u * 198u + 19u * 204u);
   EXPECT_EQ(blocks.size(), 8u);
   EXPECT_EQ(blocks[0].points.size(), 1024u);  // full blocks of 1023 records
+}
+
+TEST_F(LineEncoderTest, LinesOnTheMapEdgeStartOnTheirOwnEdge) {
+  // Rounded to single precision, ±180° (and 360°) lie a hair beyond the end of the
+  // range; the start point must stay on its own edge, not jump a turn to the other.
+  struct Edge {
+    const char* name;
+    PackedVariant variant;
+    long double lon;      // the line's first point, at the edge
+    long double inwards;  // the second point's longitude
+  };
+  const Edge edges[] = {
+      {"nibble, +180°", PackedVariant::Nibble, Pi, Pi - 0.01L},
+      {"nibble, -180°", PackedVariant::Nibble, -Pi, -Pi + 0.01L},
+      {"word, 360°", PackedVariant::Word, astro::TwoPi, astro::TwoPi - 0.01L},
+      {"word, 0°", PackedVariant::Word, 0.0L, 0.01L},
+  };
+  for (const Edge& e : edges) {
+    SCOPED_TRACE(e.name);
+    const std::vector<MapPoint> line = Line({{e.lon, 0.3L}, {e.inwards, 0.31L}});
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(EncodePackedLine(line, e.variant, true, bytes));
+    std::array<std::uint8_t, StartRecordSize> head{};
+    std::copy_n(bytes.begin(), head.size(), head.begin());
+    const StartRecord start = DecodeStartRecord(head, e.variant);
+    EXPECT_NEAR(static_cast<double>(start.lon), static_cast<double>(line[0].lon), static_cast<double>(AngleStep));
+  }
 }
 
 TEST_F(LineEncoderTest, EmptyAndNonFiniteLines) {
