@@ -412,6 +412,25 @@ void DrawingKernel::FloodFill(std::int32_t x, std::int32_t y, ColorIndex border)
   Report(BorderFill(*state_.surface, x, y, Entry(border), state_.fillColor));
 }
 
+void DrawingKernel::DrawImage(std::int32_t x, std::int32_t y, const QImage& picture) {
+  if (!state_.surface || state_.surface->isNull() || picture.isNull()) return;
+  QImage& image = *state_.surface;
+  // The visible part worked out in 64 bits: x + width may not fit an int.
+  const std::int64_t left = std::max<std::int64_t>(x, 0);
+  const std::int64_t top = std::max<std::int64_t>(y, 0);
+  const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + picture.width(), image.width());
+  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + picture.height(), image.height());
+  if (left >= right || top >= bottom) return;
+  const QRect target(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                     static_cast<int>(bottom - top));
+  const QRect source(static_cast<int>(left - x), static_cast<int>(top - y), target.width(), target.height());
+  {
+    QPainter painter(&image);
+    painter.drawImage(target.topLeft(), picture, source);
+  }
+  Report(target);
+}
+
 void DrawingKernel::SetTextJustify(std::int32_t horizontal, std::int32_t vertical) {
   state_.justifyHorizontal = horizontal;
   state_.justifyVertical = vertical;
@@ -423,7 +442,6 @@ void DrawingKernel::OutTextXY(std::int32_t x, std::int32_t y, std::string_view t
   state_.fontColor = Entry(color);
   const auto metrics = Metrics();
   if (!state_.surface || state_.surface->isNull() || !metrics) return;
-  QImage& image = *state_.surface;
   const QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
   const std::int64_t width = metrics->horizontalAdvance(shown);
   const std::int64_t height = metrics->height();
@@ -433,6 +451,21 @@ void DrawingKernel::OutTextXY(std::int32_t x, std::int32_t y, std::string_view t
   std::int64_t top = y;
   if (state_.justifyVertical == 0) top -= height;
   if (state_.justifyVertical == 1) top -= height / 2;
+  DrawTextCell(left, top, width, shown, *metrics, state_.textBackground != -1);
+}
+
+void DrawingKernel::DrawPlainText(std::int32_t left, std::int32_t top, std::string_view text, ColorIndex color) {
+  state_.fontColor = Entry(color);
+  const auto metrics = Metrics();
+  if (!state_.surface || state_.surface->isNull() || !metrics) return;
+  const QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  DrawTextCell(left, top, metrics->horizontalAdvance(shown), shown, *metrics, false);
+}
+
+void DrawingKernel::DrawTextCell(std::int64_t left, std::int64_t top, std::int64_t width, const QString& shown,
+                                 const QFontMetrics& metrics, bool withBackground) {
+  QImage& image = *state_.surface;
+  const std::int64_t height = metrics.height();
   // Glyphs may reach a little beyond their cell (overhangs, accents); a line of text
   // height on every side covers them.
   const QRect touched = OnSurface(static_cast<double>(left - height), static_cast<double>(top - height),
@@ -442,10 +475,10 @@ void DrawingKernel::OutTextXY(std::int32_t x, std::int32_t y, std::string_view t
   const QRect cell(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height));
   {
     QPainter painter(&image);
-    if (state_.textBackground != -1) painter.fillRect(cell, QColor(Entry(state_.textBackground)));
+    if (withBackground) painter.fillRect(cell, QColor(Entry(state_.textBackground)));
     painter.setFont(state_.font);
     painter.setPen(QColor(state_.fontColor));
-    painter.drawText(QPoint(cell.left(), cell.top() + metrics->ascent()), shown);
+    painter.drawText(QPoint(cell.left(), cell.top() + metrics.ascent()), shown);
   }
   Report(touched);
 }

@@ -14,6 +14,7 @@
 #include <QPen>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 
 #include "graphics/colors.h"
 
@@ -109,6 +110,9 @@ class DrawingKernel {
   // Paints with the brush every pixel 4-connected to (x, y) that is not of the colour
   // Palette[border]; see BorderFill in graphics/flood_fill.h.
   void FloodFill(std::int32_t x, std::int32_t y, ColorIndex border);
+  // Paints picture at full size with its top-left corner at (x, y), as far as it lies
+  // on the surface; where picture is transparent the surface shows through.
+  void DrawImage(std::int32_t x, std::int32_t y, const QImage& picture);
   // horizontal 0: text starts at x, 1: centred on x, 2: ends at x; vertical 0: its
   // bottom edge at y, 1: centred on y, 2: its top edge at y.
   void SetTextJustify(std::int32_t horizontal, std::int32_t vertical);
@@ -118,6 +122,10 @@ class DrawingKernel {
   // TextHeight pixels placed by the justification, the halves truncated; the cell is
   // first filled in Palette[TextBackground] unless that is -1.
   void OutTextXY(std::int32_t x, std::int32_t y, std::string_view text, ColorIndex color);
+  // Draws only the glyphs of text in Palette[color] (the font colour stays set), with
+  // the top-left corner of its cell at (left, top): neither the justification nor the
+  // text background applies. For labels that must not hide what lies under them.
+  void DrawPlainText(std::int32_t left, std::int32_t top, std::string_view text, ColorIndex color);
   // Font name (Latin-1; see RegisterFontSubstitutions), size in points (a size
   // below 1 keeps the toolkit's default size), bold when bold == 1. CellWidth and
   // CellHeight become the width and height of "T" in the new font.
@@ -189,6 +197,11 @@ class DrawingKernel {
   std::optional<QFontMetrics> Metrics() const;
   // Passes the part of touched that lies on the surface to the damage callback.
   void Report(const QRect& touched) const;
+  // Draws shown, width pixels wide, in the font colour with the top-left corner of its
+  // cell at (left, top), the cell first filled in Palette[TextBackground] when
+  // withBackground; reports the damage. Requires a bound surface.
+  void DrawTextCell(std::int64_t left, std::int64_t top, std::int64_t width, const QString& shown,
+                    const QFontMetrics& metrics, bool withBackground);
 
   State state_;
 };

@@ -10,7 +10,9 @@ constexpr std::int32_t OffScreen = 2147483647;
 
 std::int32_t ToPixel(long double v) {
   if (!(std::fabs(v) < static_cast<long double>(OffScreen))) return OffScreen;  // also NaN
-  return static_cast<std::int32_t>(std::nearbyint(v));  // the default rounding: halves to even
+  // The FPU's default rounding, which the program never changes: halves to even.
+  // lrint converts in that mode directly, without switching the control word.
+  return static_cast<std::int32_t>(std::lrint(v));
 }
 
 }  // namespace

@@ -391,6 +391,25 @@ TEST_F(KernelOnImage, TransparentBackgroundLeavesThePixelsBetweenGlyphs) {
   EXPECT_GT(Count(image, White, cell), w * h / 2);
 }
 
+TEST_F(KernelOnImage, PlainTextIsOnlyTheGlyphsWithTheCellsCornerWhereGiven) {
+  // The glyphs of OutTextXY with a transparent background and the cell's top-left
+  // corner at (x, y), whatever justification and background are in force.
+  const QRgb cyan = Colour(ColorLightCyan);
+  image.fill(cyan);
+  kernel.SetTextBackground(-1);
+  kernel.SetTextJustify(0, 2);
+  kernel.OutTextXY(10, 12, "Hg", ColorRed);
+  const QImage expected = image;
+  ASSERT_LT(Count(expected, cyan), 64 * 48);
+
+  image.fill(cyan);
+  kernel.SetTextBackground(ColorYellow);
+  kernel.SetTextJustify(2, 0);
+  kernel.DrawPlainText(10, 12, "Hg", ColorRed);
+  EXPECT_TRUE(image == expected);
+  EXPECT_EQ(kernel.TextBackground(), ColorYellow);
+}
+
 TEST_F(KernelOnImage, WriteTextWrapsOnlyBeyondTheLastColumn) {
   const std::int32_t w = kernel.TextWidth("Ab");
   struct Case {
@@ -556,6 +575,7 @@ TEST_F(KernelOnImage, DamageCoversEveryChangedPixel) {
          k.SetTextJustify(1, 1);
          k.OutTextXY(0, 0, "Wolke", ColorRed);
        }},
+      {"plain text", [](DrawingKernel& k) { k.DrawPlainText(50, 40, "Jg", ColorRed); }},
       {"flowing text", [](DrawingKernel& k) { k.WriteLine("Sonnenpfad"); }},
       {"clear screen", [](DrawingKernel& k) { k.ClearScreen(); }},
   };
@@ -597,6 +617,8 @@ TEST_F(KernelOnImage, DrawingFarOffTheScreenChangesNothing) {
     kernel.OutTextXY(Min, Min, "Mond", ColorRed);
     kernel.OutTextXY(Max, Max, "Mond", ColorRed);
   }
+  kernel.DrawPlainText(Min, Min, "Mond", ColorRed);
+  kernel.DrawPlainText(Max, Max, "Mond", ColorRed);
   kernel.SetTextCursor(Max, Max);
   kernel.WriteText("Stern");
   EXPECT_EQ(Count(image, White), 64 * 48);

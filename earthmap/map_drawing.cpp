@@ -1,0 +1,397 @@
+#include "earthmap/map_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "astro/extended_trig.h"
+#include "astro/maths.h"
+#include "earthmap/map_layers.h"
+#include "earthmap/packed_reader.h"
+#include "earthmap/packed_writer.h"
+#include "graphics/files.h"
+#include "graphics/graphics_cursor.h"
+#include "graphics/world_window.h"
+
+namespace earthmap {
+
+namespace {
+
+using graphics::ColorIndex;
+using graphics::PixelPoint;
+
+constexpr std::string_view Lake1File = "lake_1.bin";
+constexpr std::string_view Lake2File = "lake_2.bin";
+constexpr std::string_view BorderFile = "grenze_1.bin";
+constexpr std::int32_t MaxCoastFiles = 9;  // "ERDE_1.BIN" … "ERDE_9.BIN"
+
+// Intensity of the lake fills: SetFillColor scales the colour by 16 · 1.15 / 255, so
+// the lakes come out a deep, almost black blue.
+constexpr std::int32_t LakeFillIntensity = 16;
+constexpr std::int32_t SeaFillIntensity = 255;
+
+// The lakes of "lake_1.bin" closed from block ends.
+constexpr std::int32_t HexagonFirstBlock = 18;
+constexpr std::int32_t HexagonLastBlock = 23;
+constexpr std::int32_t HexagonFillBlock = 26;
+constexpr std::int32_t TriangleFirstBlock = 79;
+constexpr std::int32_t TriangleLastBlock = 81;
+constexpr std::int32_t TriangleFillBlock = 83;
+
+// City names stand this far right of the dot's centre.
+constexpr std::int32_t CityNameOffset = 6;  // pixels
+
+bool WithinJumpLimit(PixelPoint from, PixelPoint to) {
+  // In 64 bits: a projection may put points far off the map, up to the ends of the
+  // 32-bit range.
+  return std::llabs(std::int64_t{to.x} - from.x) < MapJumpLimit &&
+         std::llabs(std::int64_t{to.y} - from.y) < MapJumpLimit;
+}
+
+std::int32_t Saturated(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+// Closes the reader's file however the drawing of a file ends.
+class FileCloser {
+ public:
+  explicit FileCloser(PackedReader& reader) : reader_(reader) {}
+  FileCloser(const FileCloser&) = delete;
+  FileCloser& operator=(const FileCloser&) = delete;
+  ~FileCloser() { ClosePackedFile(reader_); }
+
+ private:
+  PackedReader& reader_;
+};
+
+// Keeps the caller's callbacks in the state for one drawing and drops them after it,
+// also when a damaged file ends it early.
+class StoredCallbacks {
+ public:
+  StoredCallbacks(MapDrawing& drawing, const CopyPointProc& copyPoint, const ProjectProc& project,
+                  const VisibleFunc& isVisible)
+      : drawing_(drawing) {
+    drawing_.copyPoint = copyPoint;
+    drawing_.project = project;
+    drawing_.isVisible = isVisible;
+  }
+  StoredCallbacks(const StoredCallbacks&) = delete;
+  StoredCallbacks& operator=(const StoredCallbacks&) = delete;
+  ~StoredCallbacks() {
+    drawing_.copyPoint = nullptr;
+    drawing_.project = nullptr;
+    drawing_.isVisible = nullptr;
+  }
+
+ private:
+  MapDrawing& drawing_;
+};
+
+// One point of a packed file through the stored callbacks: into the block's table,
+// and a segment from the previous point or a pen move.
+void DrawFilePoint(MapDrawing& drawing, const RunningPosition& position, std::size_t index, bool continuesLine,
+                   ColorIndex color) {
+  const MapPoint point = MapPointAt(position.lon, position.lat);
+  MapPoint shown = point;
+  drawing.copyPoint(point, shown);
+  const bool visible = drawing.isVisible(shown);
+  PixelPoint pixel{0, 0};
+  drawing.project(shown, pixel.x, pixel.y);
+  drawing.blockPoints[index] = pixel;
+  graphics::GraphicsCursor& cursor = graphics::Cursor();
+  if (continuesLine && drawing.previousVisible && visible && WithinJumpLimit(drawing.previous, pixel)) {
+    cursor.LineTo(graphics::Kernel(), pixel.x, pixel.y, color);
+  } else {
+    cursor.MoveTo(pixel.x, pixel.y);
+  }
+  drawing.previous = pixel;
+  drawing.previousVisible = visible;
+}
+
+// The fills of "lake_1.bin" after its block drawing.block of n DeltaRecords.
+void FillLakeBlock(MapDrawing& drawing, std::int32_t n) {
+  graphics::DrawingKernel& kernel = graphics::Kernel();
+  // The block's last point closes the polygon and is not one of its corners.
+  if (n > 0) kernel.FillPolygon(n, drawing.blockPoints.data());
+  const std::int32_t k = drawing.block;
+  const PixelPoint last = drawing.blockPoints[static_cast<std::size_t>(n)];
+  if (k >= HexagonFirstBlock && k <= HexagonLastBlock)
+    drawing.hexagon[static_cast<std::size_t>(k - HexagonFirstBlock)] = last;
+  if (k == HexagonFillBlock)
+    kernel.FillPolygon(static_cast<std::int32_t>(drawing.hexagon.size()), drawing.hexagon.data());
+  if (k >= TriangleFirstBlock && k <= TriangleLastBlock)
+    drawing.triangle[static_cast<std::size_t>(k - TriangleFirstBlock)] = last;
+  if (k == TriangleFillBlock)
+    kernel.FillPolygon(static_cast<std::int32_t>(drawing.triangle.size()), drawing.triangle.data());
+}
+
+// Samples the 37 points λ = 0°, 10°, … 360° into buffer with sample(point, λ), which
+// sets the rectangular part. λ is a single float; when a step takes it beyond 2·pi it
+// becomes 2·pi rounded to single precision, itself just above 2·pi, which ends the
+// sampling. Returns the number of points.
+template <typename Sample>
+std::size_t SampleCircle(PointTable& buffer, Sample sample) {
+  std::size_t m = 0;
+  float lambda = 0.0f;
+  while (lambda <= astro::TwoPi && m < buffer.size()) {
+    MapPoint& point = buffer[m++];
+    point = MapPoint{};
+    sample(point, lambda);
+    lambda = static_cast<float>(lambda + GraticuleSampleStep);
+    if (lambda > astro::TwoPi) lambda = static_cast<float>(astro::TwoPi);
+  }
+  return m;
+}
+
+bool GraticuleFull(const PolylineList& list) { return list.count >= MaxPolylines; }
+
+void AddGraticuleLine(PolylineList& list, const PointTable& buffer, std::size_t m) {
+  list.lines[static_cast<std::size_t>(list.count)] = MakePolyline(std::span<const MapPoint>(buffer.data(), m));
+  ++list.count;
+}
+
+void AddCirclesOfLatitude(PolylineList& list, PointTable& buffer, long double s) {
+  // Down from the equator in steps of s to the last circle above the south pole. More
+  // steps than the table has lines could not be stored anyway; the bound also ends
+  // the walk when s is too small to change a float.
+  float phi = 0.0f;
+  for (std::int32_t i = 0; i < MaxPolylines && phi - s > -astro::HalfPi; ++i) phi = static_cast<float>(phi - s);
+  while (phi < astro::HalfPi && !GraticuleFull(list)) {
+    const astro::SineCosine latitude = astro::SinCos(phi);
+    const auto sinPhi = static_cast<float>(latitude.sine);
+    const auto cosPhi = static_cast<float>(latitude.cosine);
+    const std::size_t m = SampleCircle(buffer, [&](MapPoint& point, float lambda) {
+      const astro::SineCosine longitude = astro::SinCos(lambda);
+      point.rect = {1.0f, static_cast<float>(longitude.cosine * cosPhi), static_cast<float>(longitude.sine * cosPhi),
+                    sinPhi};
+      RectToSphere(point);
+    });
+    AddGraticuleLine(list, buffer, m);
+    phi = static_cast<float>(phi + s);
+  }
+}
+
+void AddMeridians(PolylineList& list, PointTable& buffer, long double s) {
+  // The template great circle through the poles: from the south pole through
+  // longitude 0° on the equator (λ = 90°), the north pole (λ = 180°) and longitude
+  // 180° (λ = 270°) back to the south pole.
+  const std::size_t m = SampleCircle(buffer, [](MapPoint& point, float lambda) {
+    const astro::SineCosine angle = astro::SinCos(lambda);
+    point.rect = {1.0f, static_cast<float>(angle.sine), 0.0f, static_cast<float>(-angle.cosine)};
+  });
+  const std::span<MapPoint> circle(buffer.data(), m);
+
+  // t₀, the first turn: the last multiple of −s not below −pi/2. The template is
+  // turned to t₀ − s, and every pass turns it on by s before it is stored.
+  float t = 0.0f;
+  for (std::int32_t i = 0; i < MaxPolylines && t - s >= -astro::HalfPi; ++i) t = static_cast<float>(t - s);
+  astro::Matrix3 turn{};
+  astro::RotationMatrixZ(turn, t - s);
+  for (MapPoint& point : circle) RotatePoint(turn, point);
+
+  astro::RotationMatrixZ(turn, s);
+  do {
+    for (MapPoint& point : circle) {
+      RotatePoint(turn, point);
+      RectToSphere(point);
+    }
+    AddGraticuleLine(list, buffer, m);
+    t = static_cast<float>(t + s);
+  } while (astro::HalfPi + s / 2.0L >= t && !GraticuleFull(list));
+}
+
+}  // namespace
+
+MapDrawing& MapDrawingState() {
+  static MapDrawing state;
+  return state;
+}
+
+void DrawMapFile(MapDrawing& drawing, MapFiles& files, const std::string& fileName, ColorIndex color) {
+  const PackedVariant variant = VariantOfFile(fileName);
+  drawing.block = 0;
+  if (variant == PackedVariant::Word && !graphics::FileReadable(fileName)) {
+    LoadCoastlines(files);
+    WritePackedCoastlines(files.CoastLines, files.CoastLines.count, std::string(PackedCoastFile));
+  }
+  if (!graphics::FileReadable(fileName)) ReportMissingMapFile(files, MissingMapFileMessage(fileName));
+
+  PackedReader& reader = files.Reader;
+  OpenPackedFile(reader, fileName, variant);
+  const FileCloser closer(reader);
+  const bool fillsLakes = fileName == Lake1File;
+  drawing.previousVisible = false;
+  while (!PackedFileAtEnd(reader)) {
+    const StartRecord start = ReadStartRecord(reader);
+    ++drawing.block;
+    RunningPosition position = StartOf(start);
+    DrawFilePoint(drawing, position, 0, !reader.StartFlag, color);
+    ReadDeltaBlock(reader, start.n);
+    for (std::int32_t i = 0; i < start.n; ++i) {
+      Advance(position, BlockDelta(reader, i));
+      DrawFilePoint(drawing, position, static_cast<std::size_t>(i) + 1, true, color);
+    }
+    if (fillsLakes) FillLakeBlock(drawing, start.n);
+  }
+}
+
+void FillSeas() {
+  graphics::ColorWhite = graphics::ColorBlack;
+  graphics::DrawingKernel& kernel = graphics::Kernel();
+  kernel.SetFillColor(SeaFillIntensity, graphics::ColorLightBlue, graphics::ColorLightBlue);
+  const graphics::WorldWindow& world = graphics::World();
+  for (const SeaPlace& place : SeaPlaces)
+    kernel.FloodFill(world.WorldToPixelX(place.lonDeg), world.WorldToPixelY(place.latDeg), graphics::ColorWhite);
+}
+
+void BuildGraticule(MapDrawing& drawing, PointTable& buffer, long double step) {
+  PolylineList& list = drawing.Graticule;
+  if (list.loaded && step == drawing.GraticuleStep) return;
+  FreeGraticule(drawing);
+  drawing.GraticuleStep = step;
+  list.count = 0;
+  if (std::isfinite(step) && step > 0.0L) {
+    AddCirclesOfLatitude(list, buffer, step);
+    if (!GraticuleFull(list)) AddMeridians(list, buffer, step);
+  }
+  list.loaded = true;
+}
+
+void FreeGraticule(MapDrawing& drawing) { ReleasePolylines(drawing.Graticule); }
+
+void DrawPolylines(const PolylineList& list, std::int32_t count, const CopyPointProc& copyPoint, ColorIndex color,
+                   const VisibleFunc& isVisible, const ProjectProc& project) {
+  graphics::GraphicsCursor& cursor = graphics::Cursor();
+  graphics::DrawingKernel& kernel = graphics::Kernel();
+  const std::int32_t lines = std::clamp(count, 0, MaxPolylines);
+  for (std::int32_t l = 0; l < lines; ++l) {
+    const std::span<const MapPoint> points = Points(list.lines[static_cast<std::size_t>(l)]);
+    if (points.empty()) continue;
+    MapPoint shown = points[0];
+    copyPoint(points[0], shown);
+    bool previousVisible = isVisible(shown);
+    PixelPoint previous{0, 0};
+    project(shown, previous.x, previous.y);
+    cursor.MoveTo(previous.x, previous.y);
+    for (const MapPoint& point : points.subspan(1)) {
+      shown = point;
+      copyPoint(point, shown);
+      if (!isVisible(shown)) {
+        previousVisible = false;  // not projected; the pen stays
+        continue;
+      }
+      PixelPoint pixel{0, 0};
+      project(shown, pixel.x, pixel.y);
+      if (previousVisible && WithinJumpLimit(previous, pixel)) {
+        cursor.LineTo(kernel, pixel.x, pixel.y, color);
+      } else {
+        cursor.MoveTo(pixel.x, pixel.y);
+      }
+      previous = pixel;
+      previousVisible = true;
+    }
+  }
+}
+
+void DrawCityMarkers(const PolylineList& cityList, const std::vector<std::string>& names,
+                     const CopyPointProc& copyPoint, ColorIndex cityColor, const VisibleFunc& isVisible,
+                     const ProjectProc& project) {
+  graphics::DrawingKernel& kernel = graphics::Kernel();
+  kernel.SetLineColor(cityColor);
+  kernel.SetTextJustify(0, 1);
+  const std::span<const MapPoint> cities = Points(cityList.lines[0]);
+  for (std::size_t j = 0; j < cities.size(); ++j) {
+    MapPoint shown = cities[j];
+    copyPoint(cities[j], shown);
+    if (!isVisible(shown)) continue;
+    PixelPoint pixel{0, 0};
+    project(shown, pixel.x, pixel.y);
+    DrawCityDot(pixel.x, pixel.y, cityColor);
+    if (j >= names.size()) continue;
+    // Plain text, so that neither the justification nor the text background applies.
+    kernel.DrawPlainText(Saturated(std::int64_t{pixel.x} + CityNameOffset),
+                         Saturated(std::int64_t{pixel.y} - kernel.CellHeight() / 2), names[j], cityColor);
+  }
+}
+
+void DrawCityDot(std::int32_t x, std::int32_t y, ColorIndex color) {
+  graphics::DrawingKernel& kernel = graphics::Kernel();
+  for (std::int64_t i = -1; i <= 1; ++i)
+    for (std::int64_t j = -1; j <= 1; ++j) {
+      const std::int64_t px = x + i;
+      const std::int64_t py = y + j;
+      // A pixel beyond the 32-bit range lies off every surface.
+      if (px != Saturated(px) || py != Saturated(py)) continue;
+      kernel.PutPixel(static_cast<std::int32_t>(px), static_cast<std::int32_t>(py), color);
+    }
+}
+
+void DrawEarthMap(MapDrawing& drawing, MapFiles& files, const CopyPointProc& copyPoint, const ProjectProc& project,
+                  const VisibleFunc& isVisible, ColorIndex coastColor, bool withBorders, bool withGraticule,
+                  bool withCities, long double graticuleStep, ColorIndex borderColor, ColorIndex graticuleColor,
+                  ColorIndex cityColor, std::int32_t coastFileCount, bool fillSeas, bool withLake1, bool withLake2) {
+  const StoredCallbacks stored(drawing, copyPoint, project, isVisible);
+
+  if (coastFileCount == 0) DrawMapFile(drawing, files, std::string(PackedCoastFile), coastColor);
+  // Counts above 9 draw the nine files there are digits for.
+  for (std::int32_t g = 1; g <= std::min(coastFileCount, MaxCoastFiles); ++g)
+    DrawMapFile(drawing, files, "ERDE_" + std::string(1, static_cast<char>('0' + g)) + ".BIN", coastColor);
+
+  if (fillSeas) FillSeas();
+  // Equal fill and outline colour: the lakes get no outline.
+  graphics::Kernel().SetFillColor(LakeFillIntensity, graphics::ColorLightBlue, graphics::ColorLightBlue);
+  if (withLake1) DrawMapFile(drawing, files, std::string(Lake1File), graphics::ColorLightBlue);
+  if (withLake2) DrawMapFile(drawing, files, std::string(Lake2File), graphics::ColorLightBlue);
+  if (withBorders) DrawMapFile(drawing, files, std::string(BorderFile), borderColor);
+
+  if (withGraticule) {
+    // Built once: later drawings keep the first spacing, whatever step they pass.
+    if (!drawing.Graticule.loaded) BuildGraticule(drawing, files.PointBuffer, graticuleStep * astro::DegreeFactor);
+    DrawPolylines(drawing.Graticule, drawing.Graticule.count, copyPoint, graticuleColor, isVisible, project);
+  }
+
+  if (withCities) {
+    LoadCities(files);
+    if (files.CityList.loaded)
+      DrawCityMarkers(files.CityList, files.CityNames, copyPoint, cityColor, isVisible, project);
+  }
+}
+
+void DrawEarthMap(const CopyPointProc& copyPoint, const ProjectProc& project, const VisibleFunc& isVisible,
+                  ColorIndex coastColor, bool withBorders, bool withGraticule, bool withCities,
+                  long double graticuleStep, ColorIndex borderColor, ColorIndex graticuleColor, ColorIndex cityColor,
+                  std::int32_t coastFileCount, bool fillSeas, bool withLake1, bool withLake2) {
+  DrawEarthMap(MapDrawingState(), MapFileState(), copyPoint, project, isVisible, coastColor, withBorders, withGraticule,
+               withCities, graticuleStep, borderColor, graticuleColor, cityColor, coastFileCount, fillSeas, withLake1,
+               withLake2);
+}
+
+void ReleaseMapData(MapDrawing& drawing, MapFiles& files) {
+  FreeCoastlines(files);
+  FreeGraticule(drawing);
+  FreeCities(files);
+}
+
+void ReleaseMapData() { ReleaseMapData(MapDrawingState(), MapFileState()); }
+
+namespace {
+
+// Registered at program start, once both instances exist, so that the hook runs
+// before their destructors.
+const bool ReleaseRegistered = [] {
+  MapFileState();
+  MapDrawingState();
+  return std::atexit([] { ReleaseMapData(); }) == 0;
+}();
+
+}  // namespace
+
+}  // namespace earthmap

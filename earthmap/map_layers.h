@@ -1,0 +1,149 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "earthmap/map_drawing.h"
+#include "earthmap/map_files.h"
+#include "earthmap/map_point.h"
+#include "earthmap/packed_records.h"
+#include "graphics/colors.h"
+#include "graphics/kernel.h"
+
+// The layers of the world map one by one, and the state they share. DrawEarthMap
+// (map_drawing.h) runs them in order on the program's instances; the forms here take
+// the state by reference. Everything draws through graphics::Kernel() and
+// graphics::Cursor(); the sea fills go through graphics::World().
+
+namespace earthmap {
+
+// A segment is drawn only when its end points differ by less than this in x and in y;
+// otherwise the pen just moves. A line that leaves the map on one side and comes back
+// on the other (a coastline crossing 180° in a longitude–latitude projection) would
+// else be drawn right across the map.
+inline constexpr std::int32_t MapJumpLimit = 200;  // pixels
+
+// Pixel points of one block of a packed file: the start point and up to 1023 more.
+inline constexpr std::size_t BlockPointCapacity = MaxDeltaCount + 2;
+
+// Spacing of the samples along a circle of latitude and along a meridian.
+inline constexpr long double GraticuleSampleStep = 0.17453292519943295L;  // radians, 10°
+
+// The sea places of FillSeas, in the world window's units, degrees: the window of this
+// program is always set up in degrees, so the places are given in them too and land in
+// their seas on any whole-earth map. (The scene itself leaves the sea fills off.)
+struct SeaPlace {
+  long double lonDeg;  // east positive
+  long double latDeg;  // north positive
+};
+inline constexpr std::array<SeaPlace, 7> SeaPlaces = {{
+    {0.0L, 0.0L},    // Atlantic, Gulf of Guinea
+    {20.0L, 35.0L},  // Mediterranean
+    {40.0L, 18.0L},  // Red Sea
+    {50.0L, 28.0L},  // Persian Gulf
+    {35.0L, 43.0L},  // Black Sea
+    {36.0L, 46.0L},  // Sea of Azov
+    {28.0L, 40.5L},  // Sea of Marmara
+}};
+
+// What the map drawing keeps between its layers and between drawings.
+struct MapDrawing {
+  // The caller's projection, for the span of one DrawEarthMap; empty otherwise, so
+  // that nothing the callbacks refer to is kept beyond the drawing.
+  CopyPointProc copyPoint;
+  ProjectProc project;
+  VisibleFunc isVisible;
+
+  // Circles of latitude and meridians, built on first use; loaded means built.
+  PolylineList Graticule;
+  long double GraticuleStep = 0.0L;  // radians, the spacing it was built with
+
+  // DrawMapFile, for the file being drawn.
+  std::int32_t block = 0;  // StartRecords read so far, counting from 1
+  graphics::PixelPoint previous{0, 0};
+  bool previousVisible = false;
+  std::array<graphics::PixelPoint, BlockPointCapacity> blockPoints{};
+  // "lake_1.bin" closes two lakes from the last points of blocks: 18 … 23 make a
+  // hexagon, filled after block 26, and 79 … 81 a triangle, filled after block 83.
+  std::array<graphics::PixelPoint, 6> hexagon{};
+  std::array<graphics::PixelPoint, 3> triangle{};
+};
+
+// The program's instance.
+MapDrawing& MapDrawingState();
+
+// DrawEarthMap of map_drawing.h on the given states.
+void DrawEarthMap(MapDrawing& drawing, MapFiles& files, const CopyPointProc& copyPoint, const ProjectProc& project,
+                  const VisibleFunc& isVisible, graphics::ColorIndex coastColor, bool withBorders, bool withGraticule,
+                  bool withCities, long double graticuleStep, graphics::ColorIndex borderColor,
+                  graphics::ColorIndex graticuleColor, graphics::ColorIndex cityColor, std::int32_t coastFileCount,
+                  bool fillSeas, bool withLake1, bool withLake2);
+
+// Draws the packed map file fileName in color through the callbacks stored in
+// drawing, block by block as it is decoded. A segment with a hidden end, or one whose
+// ends lie MapJumpLimit pixels or more apart in x or y, is not drawn and the pen just
+// moves; hidden points are still projected and the pen moves to them. A block with
+// StartFlag 0 continues the line of the block before; every file begins with the pen
+// moved. "lake_1.bin" (that name exactly) also fills,
+// in the fill colour as it is, without outline, each block's polygon of its first n
+// points (start point and the first n − 1 decoded ones, n its DeltaRecords) and the
+// hexagon and triangle of MapDrawing. A word-variant file ("_0" in the name) that is
+// missing is written first from the loaded coastlines (LoadCoastlines, then
+// WritePackedCoastlines to "ERDE_0.BIN"). A file that is still missing is reported
+// through the handler of files (MissingMapFileMessage), which ends the program. A
+// damaged file throws graphics::IoError; what was drawn stays.
+void DrawMapFile(MapDrawing& drawing, MapFiles& files, const std::string& fileName, graphics::ColorIndex color);
+
+// Sets ColorWhite := ColorBlack (it stays so), so that the fills stop at black, and
+// flood-fills each of SeaPlaces, in this order, in ColorLightBlue at full intensity:
+// at (WorldToPixelX(lonDeg), WorldToPixelY(latDeg)) of graphics::World().
+void FillSeas();
+
+// Builds drawing.Graticule with spacing step (radians) in buffer: circles of
+// latitude from just above the south pole up to just below the north pole, then
+// meridian circles turned about the polar axis from −90° on in steps of step up to
+// 90° + step/2, each a polyline of the 37 samples at 0°, 10°, … 360°, a meridian
+// circle from the south pole through its meridian and the north pole and back along
+// the opposite meridian. The running angles are single floats, each sum and each
+// comparison done in extended precision. Returns at once when built with this step;
+// built with another, it is freed first. A step that is not a positive finite number
+// builds no lines; a step so fine that its lines do not fit the table's 701 entries
+// keeps the first 701 (circles first). Sets loaded.
+void BuildGraticule(MapDrawing& drawing, PointTable& buffer, long double step);
+
+// Releases the graticule's lines and clears loaded; nothing happens unless it is built.
+void FreeGraticule(MapDrawing& drawing);
+
+// Draws the first count Polylines of list in color. Point 0 of each is projected and
+// the pen moved there, visible or not. A later point that isVisible rejects is not
+// projected and leaves the pen where it is; the next visible point then begins a new
+// line. A segment is drawn only between two visible points less than MapJumpLimit
+// apart in x and in y.
+void DrawPolylines(const PolylineList& list, std::int32_t count, const CopyPointProc& copyPoint,
+                   graphics::ColorIndex color, const VisibleFunc& isVisible, const ProjectProc& project);
+
+// Draws every visible city of cityList (entry 0) as a dot in cityColor with its name
+// from names beside it: the name's glyphs only, in cityColor, the top-left corner of
+// its text at (x + 6, y − CellHeight div 2), so it stands right of the dot and centred
+// on it. Hidden cities are not projected. Leaves the line colour cityColor and the
+// text justification (0, 1).
+void DrawCityMarkers(const PolylineList& cityList, const std::vector<std::string>& names,
+                     const CopyPointProc& copyPoint, graphics::ColorIndex cityColor, const VisibleFunc& isVisible,
+                     const ProjectProc& project);
+
+// A 3 × 3 block of pixels centred on (x, y).
+void DrawCityDot(std::int32_t x, std::int32_t y, graphics::ColorIndex color);
+
+// Frees what the map drawing and the map files keep: the coastlines, the graticule and
+// the cities, each only when it is loaded or built.
+void ReleaseMapData(MapDrawing& drawing, MapFiles& files);
+
+// The exit hook on the program's instances. It is registered with std::atexit when
+// the program starts, after both instances exist: the C library runs exit hooks in
+// reverse order of registration, so it runs in front of the hooks registered before
+// it, and before the instances themselves are destroyed.
+void ReleaseMapData();
+
+}  // namespace earthmap

@@ -1,0 +1,765 @@
+#include "earthmap/map_drawing.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QFont>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "astro/maths.h"
+#include "earthmap/line_encoder.h"
+#include "earthmap/map_files.h"
+#include "earthmap/map_layers.h"
+#include "earthmap/map_point.h"
+#include "earthmap/packed_records.h"
+#include "graphics/colors.h"
+#include "graphics/graphics_cursor.h"
+#include "graphics/io_error.h"
+#include "graphics/kernel.h"
+#include "graphics/world_window.h"
+#include "tests/earthmap/map_test_support.h"
+
+namespace earthmap {
+namespace {
+
+using graphics::ColorIndex;
+using graphics::Kernel;
+using graphics::PixelPoint;
+using testing::FloatBytes;
+using testing::WriteBytes;
+using testing::WriteText;
+namespace fs = std::filesystem;
+
+constexpr int Width = 400;
+constexpr int Height = 240;
+constexpr QRgb White = qRgb(255, 255, 255);
+constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+
+// What the throwing handler of the tests carries out of the drawing.
+struct MissingFile {
+  std::string message;
+};
+
+// The layers and their settings for one DrawEarthMap; everything off by default.
+struct Layers {
+  std::int32_t coastFiles = -1;
+  bool borders = false;
+  bool graticule = false;
+  bool cities = false;
+  long double graticuleStep = 5.0L;  // degrees
+  bool seas = false;
+  bool lake1 = false;
+  bool lake2 = false;
+};
+
+// A projection whose answers are scripted in the order the points come: the n-th
+// projected point gets positions[n], the n-th visibility test answers false when n is
+// in hidden. Records every projected point.
+struct Script {
+  std::vector<PixelPoint> positions;
+  std::set<std::size_t> hidden;
+  std::size_t visibilityTests = 0;
+  std::vector<MapPoint> projected;
+
+  CopyPointProc Copy() const {
+    return [](const MapPoint& source, MapPoint& destination) { destination = source; };
+  }
+  VisibleFunc Visible() {
+    return [this](const MapPoint&) { return hidden.count(visibilityTests++) == 0; };
+  }
+  ProjectProc Project() {
+    return [this](const MapPoint& point, std::int32_t& x, std::int32_t& y) {
+      const std::size_t n = projected.size();
+      projected.push_back(point);
+      const PixelPoint at = n < positions.size() ? positions[n] : PixelPoint{-1000, -1000};
+      x = at.x;
+      y = at.y;
+    };
+  }
+};
+
+// A nibble block whose points lie somewhere mid-map; the scripted projection decides
+// where they are drawn.
+void AppendBlock(std::vector<std::uint8_t>& bytes, bool startFlag, std::int32_t n) {
+  const auto start = PackStartRecord(startFlag, 4096, 4096, static_cast<std::uint32_t>(n));
+  bytes.insert(bytes.end(), start.begin(), start.end());
+  for (std::int32_t i = 0; i < n; ++i) bytes.push_back(PackNibbleDelta(9, 9));
+}
+
+// The pixels of row y from x = from up to but without x = to: '#' painted, '.' white.
+std::string Row(const QImage& image, int y, int from, int to) {
+  std::string row;
+  for (int x = from; x < to; ++x) row += image.pixel(x, y) == White ? '.' : '#';
+  return row;
+}
+
+// Bounding box of the pixels inside area that are not white.
+QRect InkBox(const QImage& image, QRect area) {
+  area &= image.rect();
+  QRect box;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (image.pixel(x, y) != White) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+double D(long double value) { return static_cast<double>(value); }
+
+int Count(const QImage& image, QRgb colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour;
+  return count;
+}
+
+// Every test draws into a white image bound to the program's kernel, in a working
+// directory of its own, with a map drawing and map files of its own.
+class MapDrawingTest : public testing::InTemporaryDirectory {
+ protected:
+  void SetUp() override {
+    InTemporaryDirectory::SetUp();
+    graphics::RegisterFontSubstitutions();
+    image_ = QImage(Width, Height, QImage::Format_RGB32);
+    image_.fill(White);
+    QFont font("System");
+    font.setPixelSize(13);
+    Kernel().Bind(&image_, Width, Height, font);
+    Kernel().InitPalette();  // also gives the named colours back their values
+    Kernel().SetDamageCallback(nullptr);
+    files_->missingMapFile = [](const std::string& message) { throw MissingFile{message}; };
+  }
+  void TearDown() override {
+    Kernel().Bind(nullptr, 0, 0, QFont());
+    InTemporaryDirectory::TearDown();
+  }
+
+  void Draw(const CopyPointProc& copy, const ProjectProc& project, const VisibleFunc& visible, const Layers& l) {
+    DrawEarthMap(*drawing_, *files_, copy, project, visible, graphics::ColorBlack, l.borders, l.graticule, l.cities,
+                 l.graticuleStep, graphics::ColorLightRed, graphics::ColorLightGray, graphics::ColorMagenta,
+                 l.coastFiles, l.seas, l.lake1, l.lake2);
+  }
+  void Draw(Script& script, const Layers& layers) { Draw(script.Copy(), script.Project(), script.Visible(), layers); }
+
+  QRgb Colour(ColorIndex index) const { return Kernel().Colors()[static_cast<std::size_t>(index)]; }
+
+  QImage image_;
+  std::unique_ptr<MapDrawing> drawing_ = std::make_unique<MapDrawing>();
+  std::unique_ptr<MapFiles> files_ = std::make_unique<MapFiles>();
+};
+
+TEST_F(MapDrawingTest, CoastFileCountChoosesTheCoastlineFilesInOrder) {
+  // One point per file, at latitude code 500 · digit, so that each projected point
+  // tells which file it came from.
+  for (int digit = 0; digit <= 9; ++digit) {
+    const auto start = PackStartRecord(true, 100, static_cast<std::uint32_t>(500 * digit), 0);
+    WriteBytes("ERDE_" + std::to_string(digit) + ".BIN", {start.begin(), start.end()});
+  }
+  struct Case {
+    const char* name;
+    std::int32_t coastFiles;
+    std::vector<int> digits;
+  };
+  const Case cases[] = {
+      {"0: the packed file of digit 0", 0, {0}},
+      {"1: the scene's choice", 1, {1}},
+      {"3: digits 1 to 3", 3, {1, 2, 3}},
+      {"9: all", 9, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"above 9: as 9", 12, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"-1: none", -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script script;
+    Layers layers;
+    layers.coastFiles = c.coastFiles;
+    Draw(script, layers);
+    std::vector<int> digits;
+    for (const MapPoint& p : script.projected)
+      digits.push_back(static_cast<int>(std::lround((p.lat + astro::HalfPi) / astro::Pi * MaxCode / 500.0L)));
+    EXPECT_EQ(digits, c.digits);
+  }
+}
+
+TEST_F(MapDrawingTest, MissingPackedCoastlinesAreWrittenFromTheirSourceFirst) {
+  // (lon, lat) in degrees, east positive.
+  const std::vector<std::pair<long double, long double>> coast = {{10.0L, 50.0L}, {11.0L, 50.5L}, {12.0L, 51.0L}};
+  struct Case {
+    const char* name;
+    const char* file;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<float> floats;
+  for (const auto& [lon, lat] : coast) {
+    floats.push_back(static_cast<float>(lon * astro::DegreeFactor));
+    floats.push_back(static_cast<float>(lat * astro::DegreeFactor));
+  }
+  floats.insert(floats.end(), {static_cast<float>(900.0L * astro::DegreeFactor), 0.0f, EndPairValue, EndPairValue});
+  const std::string eclgraph = "350\n50\n349\n50.5\n348\n51\n900\n0\n999\n0\n";  // westward longitudes
+  const Case cases[] = {
+      {"from the float file", "ERDE.BIN", FloatBytes(floats)},
+      {"from the text file", "ECLGRAPH.DAT", {eclgraph.begin(), eclgraph.end()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"ERDE_0.BIN", "ERDE.BIN", "ECLGRAPH.DAT"}) fs::remove(name);
+    files_ = std::make_unique<MapFiles>();
+    files_->missingMapFile = [](const std::string& message) { throw MissingFile{message}; };
+    WriteBytes(c.file, c.bytes);
+    Script script;
+    Layers layers;
+    layers.coastFiles = 0;
+    Draw(script, layers);
+    EXPECT_TRUE(fs::exists("ERDE_0.BIN"));
+    EXPECT_TRUE(files_->CoastLines.loaded);
+    ASSERT_EQ(script.projected.size(), coast.size());
+    // The program's writer truncates its codes: each point comes back within two
+    // AngleSteps.
+    const double tolerance = D(2.0L * AngleStep) + 1e-6;
+    for (std::size_t i = 0; i < coast.size(); ++i) {
+      EXPECT_NEAR(script.projected[i].lon, D(coast[i].first * astro::DegreeFactor), tolerance) << i;
+      EXPECT_NEAR(script.projected[i].lat, D(coast[i].second * astro::DegreeFactor), tolerance) << i;
+    }
+  }
+}
+
+TEST_F(MapDrawingTest, MissingMapFileReachesTheHandlerWithItsName) {
+  struct Case {
+    const char* name;
+    Layers layers;
+    std::string message;
+  };
+  const auto with = [](auto set) {
+    Layers l;
+    l.coastFiles = 1;
+    set(l);
+    return l;
+  };
+  const Case cases[] = {
+      {"borders", with([](Layers& l) { l.borders = true; }), " \"grenze_1.bin\" nicht gefunden ! \a"},
+      {"first lakes", with([](Layers& l) { l.lake1 = true; }), " \"lake_1.bin\" nicht gefunden ! \a"},
+      {"second lakes", with([](Layers& l) { l.lake2 = true; }), " \"lake_2.bin\" nicht gefunden ! \a"},
+      {"second coastline file", with([](Layers& l) { l.coastFiles = 2; }), " \"ERDE_2.BIN\" nicht gefunden ! \a"},
+      {"no coastline source at all", with([](Layers& l) { l.coastFiles = 0; }),
+       " Weder \"ECLGRAPH.DAT\" noch \"ERDE.BIN\" noch \"ERDE_0.BIN\" gefunden ! \a"},
+  };
+  WriteBytes("ERDE_1.BIN", {});  // an empty file has no blocks
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script script;
+    try {
+      Draw(script, c.layers);
+      ADD_FAILURE() << "the handler was not called";
+    } catch (const MissingFile& missing) {
+      EXPECT_EQ(missing.message, c.message);
+    }
+  }
+  EXPECT_EQ(cases[4].message.size(), 68u);
+}
+
+TEST_F(MapDrawingTest, SegmentsOf200PixelsOrMoreAreNotDrawnButThePenMoves) {
+  struct Case {
+    const char* name;
+    std::vector<PixelPoint> points;  // one block
+    int painted;                     // pixels
+  };
+  const Case cases[] = {
+      {"199 right", {{10, 10}, {209, 10}}, 199},
+      {"200 right", {{10, 10}, {210, 10}}, 0},
+      {"199 left", {{209, 10}, {10, 10}}, 199},
+      {"199 down", {{10, 10}, {10, 209}}, 199},
+      {"200 down", {{10, 10}, {10, 210}}, 0},
+      {"200 up", {{10, 210}, {10, 10}}, 0},
+      {"199 in both", {{10, 10}, {209, 209}}, 199},
+      {"across the whole integer range", {{Min, 10}, {Max, 10}}, 0},
+      {"the next segment starts where the pen went", {{10, 10}, {210, 10}, {215, 10}}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    image_.fill(White);
+    std::vector<std::uint8_t> bytes;
+    AppendBlock(bytes, true, static_cast<std::int32_t>(c.points.size()) - 1);
+    WriteBytes("grenze_1.bin", bytes);
+    Script script;
+    script.positions = c.points;
+    Layers layers;
+    layers.borders = true;
+    Draw(script, layers);
+    EXPECT_EQ(Count(image_, White), Width * Height - c.painted);
+    EXPECT_EQ(graphics::Cursor().x, c.points.back().x);
+    EXPECT_EQ(graphics::Cursor().y, c.points.back().y);
+  }
+}
+
+TEST_F(MapDrawingTest, BlockWithStartFlagZeroContinuesTheLineBefore) {
+  // Two blocks of two points each, at x = 10, 20 and 30, 40 on row 10 unless moved.
+  struct Case {
+    const char* name;
+    bool secondStartFlag;
+    std::set<std::size_t> hidden;  // of the four points
+    int thirdX;
+    std::string row;  // x = 0 … 49
+  };
+  const Case cases[] = {
+      {"joined", false, {}, 30, "..........##############################.........."},
+      {"StartFlag 1: never joined", true, {}, 30, "..........##########..........##########.........."},
+      {"end of the first block hidden", false, {1}, 30, "..............................##########.........."},
+      {"start of the second block hidden", false, {2}, 30, "..........##########.............................."},
+      {"second block 200 pixels away", false, {}, 220, "..........##########.............................."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    image_.fill(White);
+    std::vector<std::uint8_t> bytes;
+    AppendBlock(bytes, true, 1);
+    AppendBlock(bytes, c.secondStartFlag, 1);
+    WriteBytes("grenze_1.bin", bytes);
+    Script script;
+    script.positions = {{10, 10}, {20, 10}, {c.thirdX, 10}, {c.thirdX + 10, 10}};
+    script.hidden = c.hidden;
+    Layers layers;
+    layers.borders = true;
+    Draw(script, layers);
+    EXPECT_EQ(script.projected.size(), 4u);  // hidden points are projected too
+    EXPECT_EQ(Row(image_, 10, 0, 50), c.row);
+  }
+}
+
+TEST_F(MapDrawingTest, EveryFileBeginsWithThePenMoved) {
+  // The border file's first block has StartFlag 0, yet is not joined to the last point
+  // of the coastline file drawn before it.
+  std::vector<std::uint8_t> coast;
+  AppendBlock(coast, true, 1);
+  WriteBytes("ERDE_1.BIN", coast);
+  std::vector<std::uint8_t> borders;
+  AppendBlock(borders, false, 1);
+  WriteBytes("grenze_1.bin", borders);
+  Script script;
+  script.positions = {{10, 10}, {20, 10}, {30, 10}, {40, 10}};
+  Layers layers;
+  layers.coastFiles = 1;
+  layers.borders = true;
+  Draw(script, layers);
+  EXPECT_EQ(Row(image_, 10, 0, 50), "..........##########..........##########..........");
+  EXPECT_EQ(image_.pixel(10, 10), Colour(graphics::ColorBlack));
+  EXPECT_EQ(image_.pixel(30, 10), Colour(graphics::ColorLightRed));
+}
+
+TEST_F(MapDrawingTest, FirstLakeFileFillsEachBlockWithoutItsLastPoint) {
+  // A square whose block ends at a fifth point off to the right: were that point part
+  // of the polygon, the fill would reach (45, 20).
+  const std::vector<PixelPoint> square = {{10, 10}, {30, 10}, {30, 30}, {10, 30}, {60, 20}};
+  struct Case {
+    const char* name;
+    bool lake1;
+    std::int32_t deltas;
+    bool filled;
+  };
+  const Case cases[] = {
+      {"lake_1.bin", true, 4, true},
+      {"lake_2.bin", false, 4, false},
+      {"lake_1.bin, a block of one point", true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    image_.fill(White);
+    std::vector<std::uint8_t> bytes;
+    AppendBlock(bytes, true, c.deltas);
+    WriteBytes(c.lake1 ? "lake_1.bin" : "lake_2.bin", bytes);
+    Script script;
+    script.positions = {square.begin(), square.begin() + c.deltas + 1};
+    Layers layers;
+    layers.lake1 = c.lake1;
+    layers.lake2 = !c.lake1;
+    Draw(script, layers);
+    // The lake fill: light blue at intensity 16, scaled by 18/255.
+    const QRgb fill = qRgb(0, 0, 18);
+    EXPECT_EQ(Kernel().FillColor(), fill);
+    EXPECT_FALSE(Kernel().OutlineOn());
+    EXPECT_EQ(image_.pixel(20, 20) == fill, c.filled);
+    EXPECT_EQ(image_.pixel(45, 20), White);
+    // The line itself, on the right edge, which the fill leaves out.
+    if (c.deltas > 0) {
+      EXPECT_EQ(image_.pixel(30, 20), Colour(graphics::ColorLightBlue));
+    }
+  }
+}
+
+TEST_F(MapDrawingTest, FirstLakeFileClosesAHexagonAndATriangleFromBlockEnds) {
+  const PixelPoint hexagon[] = {{80, 60}, {70, 77}, {50, 77}, {40, 60}, {50, 43}, {70, 43}};
+  const PixelPoint triangle[] = {{150, 40}, {190, 40}, {170, 80}};
+  // Blocks 18 … 23 and 79 … 81 have two points: a hidden start in the corner and the
+  // corner of the lake at the end; the other blocks are single points in the corner.
+  const auto writeLakes = [&](const std::string& name, int blocks, Script& script) {
+    std::vector<std::uint8_t> bytes;
+    for (int k = 1; k <= blocks; ++k) {
+      const bool hex = k >= 18 && k <= 23;
+      const bool tri = k >= 79 && k <= 81;
+      AppendBlock(bytes, true, hex || tri ? 1 : 0);
+      if (hex || tri) {
+        script.hidden.insert(script.positions.size());
+        script.positions.push_back({1, 1});
+        script.positions.push_back(hex ? hexagon[k - 18] : triangle[k - 79]);
+      } else {
+        script.positions.push_back({2, 2});
+      }
+    }
+    WriteBytes(name, bytes);
+  };
+  struct Case {
+    const char* name;
+    bool lake1;
+    int blocks;
+    bool hexagonFilled, triangleFilled;
+  };
+  const Case cases[] = {
+      {"25 blocks", true, 25, false, false},
+      {"26 blocks", true, 26, true, false},
+      {"82 blocks", true, 82, true, false},
+      {"83 blocks", true, 83, true, true},
+      {"83 blocks of lake_2.bin", false, 83, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    image_.fill(White);
+    Script script;
+    writeLakes(c.lake1 ? "lake_1.bin" : "lake_2.bin", c.blocks, script);
+    Layers layers;
+    layers.lake1 = c.lake1;
+    layers.lake2 = !c.lake1;
+    Draw(script, layers);
+    EXPECT_EQ(script.projected.size(), script.positions.size());
+    const QRgb fill = Kernel().FillColor();
+    EXPECT_EQ(image_.pixel(60, 60) == fill, c.hexagonFilled);
+    EXPECT_EQ(image_.pixel(170, 53) == fill, c.triangleFilled);
+    EXPECT_EQ(Count(image_, White) == Width * Height, !c.hexagonFilled);  // nothing else is drawn
+  }
+}
+
+TEST_F(MapDrawingTest, DamagedFileRaisesIoErrorAndWhatWasDrawnStays) {
+  std::vector<std::uint8_t> bytes;
+  AppendBlock(bytes, true, 1);
+  const auto cut = PackStartRecord(true, 4096, 4096, 5);  // five DeltaRecords announced, two there
+  bytes.insert(bytes.end(), cut.begin(), cut.end());
+  bytes.insert(bytes.end(), {0x88, 0x88});
+  WriteBytes("grenze_1.bin", bytes);
+  Script script;
+  script.positions = {{10, 10}, {30, 10}, {50, 10}};
+  Layers layers;
+  layers.borders = true;
+  EXPECT_THROW(Draw(script, layers), graphics::IoError);
+  EXPECT_EQ(Row(image_, 10, 0, 40), "..........####################..........");
+  EXPECT_EQ(script.projected.size(), 3u);
+  EXPECT_FALSE(files_->Reader.file);  // closed again
+  EXPECT_FALSE(drawing_->project);    // the caller's callbacks are not kept
+}
+
+// Polylines of points on row 10, x given in pixels; the projection reads x back from
+// the longitude, and hides the points whose x is in hidden.
+TEST_F(MapDrawingTest, HiddenPointBreaksAPolylineAndIsNotProjected) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<int>> lines;
+    std::set<int> hidden;
+    int projections;
+    int cursorX;
+    std::string row;  // x = 0 … 59
+  };
+  const Case cases[] = {
+      {"all visible", {{10, 20, 30, 40, 50}}, {}, 5, 50,
+       "..........########################################.........."},
+      {"hidden in the middle", {{10, 20, 30, 40, 50}}, {30}, 4, 50,
+       "..........##########....................##########.........."},
+      {"hidden start", {{10, 20, 30, 40, 50}}, {10}, 5, 50,
+       "....................##############################.........."},
+      {"hidden end: the pen stays", {{10, 20, 30, 40, 50}}, {50}, 4, 40,
+       "..........##############################...................."},
+      {"two lines are not joined", {{10, 20}, {30, 40}}, {}, 4, 40,
+       "..........##########..........##########...................."},
+      {"a jump of 200 pixels", {{10, 20, 220, 225}}, {}, 4, 225,
+       "..........##########........................................"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    image_.fill(White);
+    auto list = std::make_unique<PolylineList>();
+    for (const std::vector<int>& xs : c.lines) {
+      std::vector<MapPoint> points;
+      for (int x : xs) points.push_back(MapPointAt(x / 1000.0L, 0.01L));
+      list->lines[static_cast<std::size_t>(list->count++)] = MakePolyline(points);
+    }
+    int projections = 0;
+    const auto xOf = [](const MapPoint& p) { return static_cast<std::int32_t>(std::lround(p.lon * 1000.0L)); };
+    DrawPolylines(
+        *list, list->count, [](const MapPoint& s, MapPoint& d) { d = s; }, graphics::ColorBlack,
+        [&](const MapPoint& p) { return c.hidden.count(xOf(p)) == 0; },
+        [&](const MapPoint& p, std::int32_t& x, std::int32_t& y) {
+          ++projections;
+          x = xOf(p);
+          y = 10;
+        });
+    EXPECT_EQ(Row(image_, 10, 0, 60), c.row);
+    EXPECT_EQ(projections, c.projections);
+    EXPECT_EQ(graphics::Cursor().x, c.cursorX);
+  }
+}
+
+TEST(Graticule, FiveDegreesGive37CirclesAnd37MeridiansOf37Points) {
+  auto drawing = std::make_unique<MapDrawing>();
+  PointTable buffer{};
+  const long double s = 5.0L * astro::DegreeFactor;
+  BuildGraticule(*drawing, buffer, s);
+  const PolylineList& list = drawing->Graticule;
+  EXPECT_TRUE(list.loaded);
+  ASSERT_EQ(list.count, 74);
+  for (std::int32_t l = 0; l < list.count; ++l) EXPECT_EQ(list.lines[l].count, 37) << l;
+
+  // Circles of latitude, south to north, 5° apart; the polar ones a hair from the poles.
+  for (int c = 0; c < 37; ++c) {
+    SCOPED_TRACE("circle " + std::to_string(c));
+    for (const MapPoint& p : Points(list.lines[c])) EXPECT_NEAR(p.lat, D(-astro::HalfPi + c * s), 2e-6);
+  }
+  EXPECT_NEAR(D(Points(list.lines[0])[0].lat + astro::HalfPi), 1.95e-7, 0.01e-7);
+  EXPECT_NEAR(D(astro::HalfPi - Points(list.lines[36])[0].lat), 7.6e-8, 0.1e-8);
+  // A circle runs from 0° round to 360°, 10° a sample.
+  const std::span<const MapPoint> equator = Points(list.lines[18]);
+  EXPECT_NEAR(equator[9].lon, D(astro::HalfPi), 1e-6);
+  EXPECT_NEAR(D(testing::LonDifference(equator[36].lon, 0.0L)), 0.0, 1e-6);
+
+  // Meridian circles turned from −90° on in steps of 5°: from the south pole through
+  // their meridian on the equator (sample 9), the north pole (sample 18) and the
+  // opposite meridian (sample 27) back to the south pole.
+  for (int j = 0; j < 37; ++j) {
+    SCOPED_TRACE("meridian " + std::to_string(j));
+    const std::span<const MapPoint> m = Points(list.lines[37 + j]);
+    const long double turn = -astro::HalfPi + j * s;
+    EXPECT_NEAR(D(testing::LonDifference(m[9].lon, turn)), 0.0, 1e-5);
+    EXPECT_NEAR(D(testing::LonDifference(m[27].lon, turn + astro::Pi)), 0.0, 1e-5);
+    EXPECT_NEAR(m[9].lat, 0.0, 1e-6);
+    EXPECT_NEAR(m[4].lat, D(-50.0L * astro::DegreeFactor), 1e-5);
+    EXPECT_FLOAT_EQ(m[0].lat, static_cast<float>(-astro::HalfPi));
+    EXPECT_NEAR(m[18].lat, D(astro::HalfPi), 1e-6);
+    EXPECT_NEAR(m[36].lat, D(-astro::HalfPi), 1e-6);
+    EXPECT_FLOAT_EQ(m[20].radius, 1.0f);
+  }
+}
+
+TEST(Graticule, RebuildsOnlyForAnotherStepAndRefusesUnusableSteps) {
+  auto drawing = std::make_unique<MapDrawing>();
+  PointTable buffer{};
+  const long double five = 5.0L * astro::DegreeFactor;
+  BuildGraticule(*drawing, buffer, five);
+  const MapPoint* first = drawing->Graticule.lines[0].points.get();
+  BuildGraticule(*drawing, buffer, five);
+  EXPECT_EQ(drawing->Graticule.lines[0].points.get(), first);  // the same lines
+  EXPECT_EQ(drawing->Graticule.count, 74);
+
+  struct Case {
+    const char* name;
+    long double stepDeg;
+    std::int32_t lines;
+  };
+  const Case cases[] = {
+      // −60° − 30° lies below −90° in single floats: circles at −60° … 60° and meridian
+      // circles turned by −60° … 90°, which still cover every meridian.
+      {"30°: 5 circles and 6 meridian circles", 30.0L, 11},
+      {"0.1°: the table fills with circles", 0.1L, MaxPolylines},
+      {"0", 0.0L, 0},
+      {"negative", -5.0L, 0},
+      {"not a number", std::numeric_limits<long double>::quiet_NaN(), 0},
+      {"infinite", std::numeric_limits<long double>::infinity(), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BuildGraticule(*drawing, buffer, c.stepDeg * astro::DegreeFactor);
+    EXPECT_TRUE(drawing->Graticule.loaded);
+    EXPECT_EQ(drawing->Graticule.count, c.lines);
+  }
+  FreeGraticule(*drawing);
+  EXPECT_FALSE(drawing->Graticule.loaded);
+  EXPECT_EQ(drawing->Graticule.count, 0);
+  EXPECT_FALSE(drawing->Graticule.lines[0].points);
+}
+
+TEST_F(MapDrawingTest, GraticuleIsBuiltOnceAndDrawnAgainWithItsFirstStep) {
+  // 5° of longitude and latitude to a pixel, north up, 10 pixels from the corner.
+  int projections = 0;
+  const ProjectProc lonLat = [&projections](const MapPoint& p, std::int32_t& x, std::int32_t& y) {
+    ++projections;
+    x = 10 + static_cast<std::int32_t>(std::lround(p.lon / astro::DegreeFactor / 5.0L));
+    y = 10 + static_cast<std::int32_t>(std::lround((90.0L - p.lat / astro::DegreeFactor) / 5.0L));
+  };
+  const CopyPointProc copy = [](const MapPoint& s, MapPoint& d) { d = s; };
+  const VisibleFunc always = [](const MapPoint&) { return true; };
+  Layers layers;
+  layers.graticule = true;
+
+  Draw(copy, lonLat, always, layers);
+  EXPECT_EQ(projections, 74 * 37);
+  const QImage fiveDegrees = image_;
+  // The polar circles run along the map's top and bottom edges.
+  EXPECT_EQ(Row(image_, 10, 10, 81), std::string(71, '#'));
+  EXPECT_EQ(Row(image_, 46, 10, 81), std::string(71, '#'));
+  EXPECT_EQ(image_.pixel(40, 20), Colour(graphics::ColorLightGray));
+
+  image_.fill(White);
+  projections = 0;
+  layers.graticuleStep = 10.0L;
+  Draw(copy, lonLat, always, layers);
+  EXPECT_EQ(projections, 74 * 37);
+  EXPECT_TRUE(image_ == fiveDegrees);
+
+  // A map drawing of its own builds its graticule with 10°.
+  image_.fill(White);
+  drawing_ = std::make_unique<MapDrawing>();
+  Draw(copy, lonLat, always, layers);
+  EXPECT_FALSE(image_ == fiveDegrees);
+  EXPECT_LT(drawing_->Graticule.count, 74);
+}
+
+TEST_F(MapDrawingTest, SeaFillsStopAtBlackAndReachTheSevenPlacesInDegrees) {
+  // One pixel to a degree, the whole earth.
+  graphics::World().SetViewport(0, 360, 0, 180);
+  graphics::World().SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
+  // Each place is one white pixel walled in by black ones; 40.5° N lies on the row
+  // of 49.5, which rounds to the even 50.
+  const PixelPoint places[] = {{180, 90}, {200, 55}, {220, 72}, {230, 62}, {215, 47}, {216, 44}, {208, 50}};
+  for (const PixelPoint& p : places)
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (dx != 0 || dy != 0) Kernel().PutPixel(p.x + dx, p.y + dy, graphics::ColorBlack);
+  Script script;
+  Layers layers;
+  layers.seas = true;
+  Draw(script, layers);
+  EXPECT_EQ(graphics::ColorWhite, graphics::ColorBlack);
+  const QRgb sea = Colour(graphics::ColorLightBlue);
+  EXPECT_EQ(Count(image_, sea), 7);
+  for (const PixelPoint& p : places) EXPECT_EQ(image_.pixel(p.x, p.y), sea) << p.x << "," << p.y;
+  EXPECT_TRUE(script.projected.empty());  // the fills do not use the callbacks
+}
+
+TEST_F(MapDrawingTest, CityGetsADotAndItsNameBesideIt) {
+  WriteText("CITY.DAT", "% Name, Breite, Laenge\nName,Breite,Laenge\nEssen,51.45,7.01\n,10,20\nVersteckt,0,0\n");
+  Kernel().SetTextBackground(graphics::ColorYellow);  // must not show behind the names
+  Kernel().SetTextJustify(2, 0);                      // nor move them
+  Script script;
+  script.positions = {{20, 30}, {20, 80}};
+  script.hidden = {2};
+  Layers layers;
+  layers.cities = true;
+  Draw(script, layers);
+  ASSERT_EQ(script.projected.size(), 2u);  // the hidden city is not projected
+  EXPECT_NEAR(script.projected[0].lat, D(51.45L * astro::DegreeFactor), 1e-6);
+
+  const QRgb city = Colour(graphics::ColorMagenta);
+  const QRect essenDot(19, 29, 3, 3);
+  for (const QRect& dot : {essenDot, QRect(19, 79, 3, 3)})
+    for (int y = dot.top(); y <= dot.bottom(); ++y)
+      for (int x = dot.left(); x <= dot.right(); ++x) EXPECT_EQ(image_.pixel(x, y), city) << x << "," << y;
+  // The empty name: nothing but the dot.
+  EXPECT_EQ(InkBox(image_, QRect(0, 60, Width, 40)), QRect(19, 79, 3, 3));
+  // The name starts 6 pixels right of the dot's centre, in a cell centred on it.
+  const std::int32_t h = Kernel().CellHeight();
+  const QRect name = InkBox(image_, QRect(22, 0, Width, 60));
+  ASSERT_FALSE(name.isEmpty());
+  EXPECT_GE(name.left(), 26);
+  EXPECT_LE(name.left(), 28);
+  EXPECT_GE(name.top(), 30 - h / 2);
+  EXPECT_LT(name.bottom(), 30 - h / 2 + h);
+  EXPECT_GT(Count(image_, city), 18);  // the glyphs are in the city colour
+  EXPECT_EQ(Count(image_, Colour(graphics::ColorYellow)), 0);
+  EXPECT_EQ(InkBox(image_, QRect(0, 0, 19, Height)), QRect());
+
+  // Loaded once: the cities stay when the file has gone.
+  const QImage first = image_;
+  image_.fill(White);
+  fs::remove("CITY.DAT");
+  Script again;
+  again.positions = script.positions;
+  again.hidden = script.hidden;
+  Draw(again, layers);
+  EXPECT_TRUE(image_ == first);
+}
+
+TEST_F(MapDrawingTest, MissingCityFileDrawsNoCitiesAndIsTriedAgain) {
+  Script script;
+  Layers layers;
+  layers.cities = true;
+  Draw(script, layers);
+  EXPECT_TRUE(script.projected.empty());
+  EXPECT_EQ(Count(image_, White), Width * Height);
+  WriteText("CITY.DAT", "%\n\nEssen,51.45,7.01\n");
+  Draw(script, layers);
+  EXPECT_EQ(script.projected.size(), 1u);
+}
+
+TEST_F(MapDrawingTest, ReleaseFreesCoastlinesGraticuleAndCities) {
+  WriteBytes("ERDE.BIN", FloatBytes({0.1f, 0.2f, 0.11f, 0.21f, static_cast<float>(900.0L * astro::DegreeFactor), 0.0f,
+                                     EndPairValue, EndPairValue}));
+  WriteText("CITY.DAT", "%\n\nEssen,51.45,7.01\n");
+  LoadCoastlines(*files_);
+  LoadCities(*files_);
+  BuildGraticule(*drawing_, files_->PointBuffer, 5.0L * astro::DegreeFactor);
+  ASSERT_TRUE(files_->CoastLines.loaded && files_->CityList.loaded && drawing_->Graticule.loaded);
+
+  ReleaseMapData(*drawing_, *files_);
+  EXPECT_FALSE(files_->CoastLines.loaded);
+  EXPECT_EQ(files_->CoastLines.count, 0);
+  EXPECT_FALSE(files_->CoastLines.lines[0].points);
+  EXPECT_FALSE(drawing_->Graticule.loaded);
+  EXPECT_EQ(drawing_->Graticule.count, 0);
+  EXPECT_FALSE(drawing_->Graticule.lines[0].points);
+  EXPECT_FALSE(files_->CityList.loaded);
+  EXPECT_TRUE(files_->CityNames.empty());
+  ReleaseMapData(*drawing_, *files_);  // nothing left to free
+}
+
+// The scene's call on the program's instances: coastlines of digit 1, borders and
+// cities in a longitude–latitude projection through the world window.
+TEST_F(MapDrawingTest, SceneDrawsCoastlinesBordersAndCitiesThroughTheProgramsState) {
+  std::vector<std::uint8_t> coast;
+  const std::vector<MapPoint> coastLine = {MapPointAt(-0.5L, 0.3L), MapPointAt(-0.2L, 0.3L)};
+  ASSERT_TRUE(EncodePackedLine(coastLine, PackedVariant::Nibble, true, coast));
+  WriteBytes("ERDE_1.BIN", coast);
+  std::vector<std::uint8_t> borders;
+  const std::vector<MapPoint> borderLine = {MapPointAt(0.2L, -0.3L), MapPointAt(0.5L, -0.3L)};
+  ASSERT_TRUE(EncodePackedLine(borderLine, PackedVariant::Nibble, true, borders));
+  WriteBytes("grenze_1.bin", borders);
+  WriteText("CITY.DAT", "%\n\nEssen,51.45,7.01\n");
+
+  graphics::World().SetViewport(0, 360, 0, 180);
+  graphics::World().SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
+  const auto previousHandler = MapFileState().missingMapFile;
+  MapFileState().missingMapFile = [](const std::string& message) { throw MissingFile{message}; };
+  DrawEarthMap([](const MapPoint& s, MapPoint& d) { d = s; },
+               [](const MapPoint& p, std::int32_t& x, std::int32_t& y) {
+                 x = graphics::World().WorldToPixelX(p.lon / astro::DegreeFactor);
+                 y = graphics::World().WorldToPixelY(p.lat / astro::DegreeFactor);
+               },
+               [](const MapPoint&) { return true; }, graphics::ColorBlack, true, false, true, 5.0L,
+               graphics::ColorLightRed, graphics::ColorLightGray, graphics::ColorLightGray, 1, false, false, false);
+  MapFileState().missingMapFile = previousHandler;
+
+  // The coastline at 17.19° N (row 73) from 28.6° to 11.5° W, the border at 17.19° S
+  // (row 107) from 11.5° to 28.6° E.
+  EXPECT_EQ(image_.pixel(160, 73), Colour(graphics::ColorBlack));
+  EXPECT_EQ(image_.pixel(200, 107), Colour(graphics::ColorLightRed));
+  EXPECT_EQ(image_.pixel(187, 39), Colour(graphics::ColorLightGray));  // Essen, 7° E 51.45° N
+  EXPECT_TRUE(MapFileState().CityList.loaded);
+  EXPECT_FALSE(MapDrawingState().project);
+}
+
+}  // namespace
+}  // namespace earthmap
