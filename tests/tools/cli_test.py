@@ -11,6 +11,8 @@ import datetime
 import json
 import math
 import os
+import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -304,6 +306,53 @@ def case_sun_report():
     for date, day_class in (("21.6.2004", 2), ("21.12.2004", 0)):
         arctic = json.loads(run_ok("sun", "--json", "--lat", "80", "--date", date))
         check(arctic["day_class"] == day_class, f"80° N on {date}: class {arctic['day_class']}")
+
+
+# The shipped map files, which the pictures read from the working directory.
+MAP_DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
+
+
+def run_in(folder, *arguments):
+    # As on a machine without a display, or with one the calculator must not use.
+    environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    environment["QT_QPA_PLATFORM"] = "xcb"
+    result = subprocess.run([CLI, *arguments], capture_output=True, timeout=120, cwd=folder, env=environment)
+    return result.returncode, result.stdout.decode("utf-8"), result.stderr.decode("utf-8")
+
+
+def picture_size(path):
+    """Width and height from a PNG's or BMP's header; None for anything else."""
+    with open(path, "rb") as f:
+        head = f.read(26)
+    if head[:8] == b"\x89PNG\r\n\x1a\n" and head[12:16] == b"IHDR":
+        return struct.unpack(">II", head[16:24])
+    if head[:2] == b"BM":
+        width, height = struct.unpack("<ii", head[18:26])
+        return width, abs(height)
+    return None
+
+
+def case_pictures():
+    with tempfile.TemporaryDirectory() as folder:
+        for name in ("ERDE_1.BIN", "grenze_1.bin", "CITY.DAT"):
+            shutil.copy(os.path.join(MAP_DATA, name), folder)
+        status, out, err = run_in(folder, "walk", "--png", "walk.png", "--bmp", "walk.bmp", "--size", "640x360",
+                                  "--cities")
+        check(status == 0 and err == "", f"pictures: status {status}, stderr {err!r}")
+        check(out.splitlines() == DEFAULT_SUMMARY, f"pictures: summary {out!r}")
+        check(picture_size(os.path.join(folder, "walk.png")) == (640, 360), "PNG of 640 x 360")
+        check(picture_size(os.path.join(folder, "walk.bmp")) == (640, 360), "BMP of 640 x 360")
+        status, _, err = run_in(folder, "walk", "--png", "full.png")
+        check(status == 0 and err == "", f"default size: status {status}, stderr {err!r}")
+        check(picture_size(os.path.join(folder, "full.png")) == (1920, 1080), "PNG of 1920 x 1080 by default")
+        expected = ["CITY.DAT", "ERDE_1.BIN", "full.png", "grenze_1.bin", "walk.bmp", "walk.png"]
+        check(sorted(os.listdir(folder)) == expected, f"files left: {sorted(os.listdir(folder))}")
+
+        os.remove(os.path.join(folder, "ERDE_1.BIN"))
+        status, out, err = run_in(folder, "walk", "--png", "none.png")
+        check(status == 3, f"missing coastlines: status {status}")
+        check(err == 'sonnenpfad-cli: "ERDE_1.BIN" nicht gefunden !\n', f"missing coastlines: stderr {err!r}")
+        check(out == "" and not os.path.exists(os.path.join(folder, "none.png")), "nothing written without the map")
 
 
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}

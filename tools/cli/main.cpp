@@ -4,9 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/cli/picture_screen.h"
 #include "tools/cli/run.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return cli::Run(arguments, std::cout, std::cerr);
+  return cli::Run(arguments, std::cout, std::cerr, cli::MakePictureScreen);
 }

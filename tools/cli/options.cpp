@@ -98,6 +98,35 @@ std::optional<UsageError> ReadDate(std::string_view option, std::string_view tex
   return std::nullopt;
 }
 
+// WIDTHxHEIGHT in pixels, each an integer as the prompts read it, within
+// MinPictureSide … MaxPictureSide.
+std::optional<UsageError> ReadSize(std::string_view option, std::string_view text, PictureOptions& picture) {
+  const std::size_t cross = text.find_first_of("xX");
+  if (cross == std::string_view::npos)
+    return UsageError{OptionAndValue(option, text) + ": Größe als BREITExHÖHE erwartet, z. B. 1920x1080"};
+  const graphics::IntegerParse width = graphics::ParseInteger(text.substr(0, cross));
+  const graphics::IntegerParse height = graphics::ParseInteger(text.substr(cross + 1));
+  if (width.errorPosition != 0 || height.errorPosition != 0)
+    return UsageError{OptionAndValue(option, text) + ": Größe als BREITExHÖHE erwartet, z. B. 1920x1080"};
+  auto inRange = [](std::int32_t side) { return side >= MinPictureSide && side <= MaxPictureSide; };
+  if (!inRange(width.value) || !inRange(height.value))
+    return UsageError{OptionAndValue(option, text) + ": Breite und Höhe müssen zwischen " +
+                      std::to_string(MinPictureSide) + " und " + std::to_string(MaxPictureSide) +
+                      " Pixel liegen."};
+  picture.width = width.value;
+  picture.height = height.value;
+  return std::nullopt;
+}
+
+// The day, month and year parts of a date that ReadDate accepted, as typed.
+void SplitDateText(std::string_view text, app::ParameterTexts& texts) {
+  const std::size_t first = text.find('.');
+  const std::size_t second = text.find('.', first + 1);
+  texts.DayText = graphics::Utf8ToLatin1(text.substr(0, first));
+  texts.MonthText = graphics::Utf8ToLatin1(text.substr(first + 1, second - first - 1));
+  texts.YearText = graphics::Utf8ToLatin1(text.substr(second + 1));
+}
+
 struct Argument {
   std::string_view name;
   std::string_view value;  // empty for a flag
@@ -150,9 +179,9 @@ std::string_view OptionOfField(app::JourneyField field) {
 }
 
 Command ParseWalk(std::span<const std::string_view> arguments) {
-  static constexpr std::string_view valueOptions[] = {"--lat", "--lon", "--date", "--speed",
-                                                      "--step", "--max-hours", "--track"};
-  static constexpr std::string_view flagOptions[] = {"--json"};
+  static constexpr std::string_view valueOptions[] = {"--lat",   "--lon",   "--date", "--speed", "--step",
+                                                      "--max-hours", "--track", "--png", "--bmp", "--size"};
+  static constexpr std::string_view flagOptions[] = {"--json", "--cities"};
   auto split = SplitOptions(arguments, "walk", valueOptions, flagOptions);
   if (auto* error = std::get_if<UsageError>(&split)) return *error;
 
@@ -162,6 +191,7 @@ Command ParseWalk(std::span<const std::string_view> arguments) {
   std::string_view latitudeText = "51.45", longitudeText = "7.0", dateText = "22.12.2004";
   std::string_view speedText = "5", stepText = "1", maxHoursText = "72";
   bool trackGiven = false;
+  std::string_view pictureOnlyOption;  // --size or --cities, which need a picture
   for (const Argument& a : std::get<std::vector<Argument>>(split)) {
     std::optional<UsageError> error;
     if (a.name == "--lat") {
@@ -187,6 +217,15 @@ Command ParseWalk(std::span<const std::string_view> arguments) {
       trackGiven = true;
     } else if (a.name == "--json") {
       options.json = true;
+    } else if (a.name == "--png" || a.name == "--bmp") {
+      if (a.value.empty()) return UsageError{std::string(a.name) + ": Dateiname fehlt"};
+      (a.name == "--png" ? options.picture.pngPath : options.picture.bmpPath) = std::string(a.value);
+    } else if (a.name == "--size") {
+      error = ReadSize(a.name, a.value, options.picture);
+      pictureOnlyOption = a.name;
+    } else if (a.name == "--cities") {
+      options.picture.cities = true;
+      pictureOnlyOption = a.name;
     }
     if (error) return *error;
   }
@@ -213,6 +252,17 @@ Command ParseWalk(std::span<const std::string_view> arguments) {
                         ": unbekanntes Format; der Name muss auf .gpx, .geojson oder .csv enden"};
     options.trackFormat = *format;
   }
+  if (!pictureOnlyOption.empty() && !options.picture.Requested())
+    return UsageError{std::string(pictureOnlyOption) + " gilt nur für Bilder: mit --png oder --bmp angeben"};
+
+  app::ParameterTexts& texts = options.texts;
+  texts.LatitudeText = graphics::Utf8ToLatin1(latitudeText);
+  texts.LongitudeText = graphics::Utf8ToLatin1(longitudeText);
+  SplitDateText(dateText, texts);
+  texts.SpeedText = graphics::Utf8ToLatin1(speedText);
+  texts.StepText = graphics::Utf8ToLatin1(stepText);
+  texts.CitiesAnswer = options.picture.cities ? 'j' : 'n';
+  texts.DrawCities = options.picture.cities;
   return options;
 }
 
@@ -317,6 +367,7 @@ std::string_view UsageText() {
   return R"(Aufruf:
   sonnenpfad-cli walk [--lat GRAD] [--lon GRAD] [--date T.M.JJJJ] [--speed KM/H]
                       [--step KM] [--max-hours H] [--json] [--track DATEI]
+                      [--png DATEI] [--bmp DATEI] [--size BxH] [--cities]
   sonnenpfad-cli sun  [--lat GRAD] [--lon GRAD] [--date T.M.JJJJ] [--time H.MM]
                       [--jd JD] [--json]
   sonnenpfad-cli --help
@@ -332,6 +383,13 @@ walk   geht vom Startort bei Sonnenaufgang immer auf die Sonne zu, bis sie
   --json            Ergebnis als ein JSON-Objekt
   --track DATEI     Weg Schritt für Schritt in DATEI schreiben: .gpx, .geojson
                     oder .csv
+  --png DATEI       das Bild, das das Fenster am Ende des Weges zeigt, als PNG
+                    in DATEI schreiben; die Kartendateien (ERDE_1.BIN,
+                    grenze_1.bin, CITY.DAT, UmgebungEssenk.jpg) werden im
+                    Arbeitsverzeichnis gesucht
+  --bmp DATEI       dasselbe Bild als BMP
+  --size BxH        Größe des Bildes in Pixeln (1920x1080)
+  --cities          Städte in das Bild zeichnen (wie die Antwort j)
 
 sun    Stand der Sonne an einem Ort zu einem Zeitpunkt, dazu Tagesart,
        Sonnenaufgang und Sonnenuntergang dieses Tages.
@@ -342,7 +400,8 @@ sun    Stand der Sonne an einem Ort zu einem Zeitpunkt, dazu Tagesart,
   --json            Ergebnis als ein JSON-Objekt
 
 Zahlen dürfen ein Dezimalkomma haben. Alle Uhrzeiten sind MEZ (UT + 1 h).
-Rückgabewert: 0 fertig, 1 Schreibfehler, 2 falscher Aufruf.
+Rückgabewert: 0 fertig, 1 Schreibfehler, 2 falscher Aufruf, 3 Kartendatei
+fehlt oder ist beschädigt.
 )";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -7,6 +8,7 @@
 #include <variant>
 
 #include "app/parameter_check.h"
+#include "app/parameter_texts.h"
 #include "astro/time.h"
 
 namespace cli {
@@ -21,6 +23,23 @@ std::optional<TrackFormat> TrackFormatOfPath(std::string_view path);
 // stops it after this much walking time (hours of clock time since sunrise).
 inline constexpr long double DefaultMaxHours = 72.0L;
 
+// Pictures of a walk's final screen, as the window shows it once the summary is
+// printed (or, where the walk is stopped, with the path walked so far).
+struct PictureOptions {
+  std::string pngPath;  // empty: no PNG is written
+  std::string bmpPath;  // empty: no BMP is written
+  std::int32_t width = 1920;  // pixels, MinPictureSide … MaxPictureSide
+  std::int32_t height = 1080;
+  bool cities = false;  // draw the cities, as the answer "j" does
+
+  bool Requested() const { return !pngPath.empty() || !bmpPath.empty(); }
+};
+
+// The sides of a picture, pixels. The map's window rule needs at least two pixels
+// either way; the upper bound keeps an image within a few hundred megabytes.
+inline constexpr std::int32_t MinPictureSide = 2;
+inline constexpr std::int32_t MaxPictureSide = 10000;
+
 // `walk`: one whole walk from sunrise, as the window would run it.
 struct WalkOptions {
   // The program's default walk: the defaults of the prompts.
@@ -29,6 +48,10 @@ struct WalkOptions {
   bool json = false;
   std::string trackPath;  // empty: no track is written
   TrackFormat trackFormat = TrackFormat::Csv;  // meaningful only with a trackPath
+  PictureOptions picture;
+  // The values as typed (Latin-1), as the start screen of a picture prints them, and
+  // the cities' answer; the prompts' defaults where an option is not given.
+  app::ParameterTexts texts;
 };
 
 // `sun`: the Sun for one place and instant, and that date's sunrise and sunset.

@@ -32,7 +32,12 @@ std::string TrackProblem(const std::string& path, const std::string& reason) {
   return "--track " + path + ": Datei kann nicht geschrieben werden (" + reason + ")";
 }
 
-int RunWalkCommand(const WalkOptions& options, std::ostream& out, std::ostream& err) {
+int RunWalkCommand(const WalkOptions& options, std::ostream& out, std::ostream& err,
+                   const PictureScreenFactory& pictures) {
+  if (options.picture.Requested() && !pictures) {
+    Complain(err, "--png, --bmp: Bilder kann dieser Aufruf nicht zeichnen");
+    return ExitUsage;
+  }
   // The track file is opened before the walk, so that a bad path fails at once and
   // not after a long walk.
   std::optional<ReplacingFile> trackFile;
@@ -46,7 +51,16 @@ int RunWalkCommand(const WalkOptions& options, std::ostream& out, std::ostream& 
     trackWriter = MakeTrackWriter(options.trackFormat, trackFile->File(), TrackInfo{options.journey.date});
   }
 
-  const WalkOutcome walk = RunWalk(options.journey, options.maxHours, trackWriter.get());
+  std::unique_ptr<PictureScreen> screen;
+  WalkOutcome walk;
+  try {
+    if (options.picture.Requested()) screen = pictures(options.picture, options.texts);
+    walk = RunWalk(options.journey, options.maxHours, trackWriter.get(), screen.get());
+  } catch (const PictureError& error) {
+    // Without its map the walk is abandoned: no picture, no track, no summary.
+    Complain(err, error.what());
+    return error.kind() == PictureError::Kind::MapFile ? ExitMapFile : ExitWriteFailed;
+  }
 
   if (trackWriter) {
     const bool complete = trackWriter->Finish();
@@ -57,6 +71,15 @@ int RunWalkCommand(const WalkOptions& options, std::ostream& out, std::ostream& 
     }
     if (!trackFile->Commit()) {
       Complain(err, TrackProblem(options.trackPath, trackFile->Error()));
+      return ExitWriteFailed;
+    }
+  }
+
+  if (screen) {
+    try {
+      screen->Write();
+    } catch (const PictureError& error) {
+      Complain(err, error.what());
       return ExitWriteFailed;
     }
   }
@@ -81,7 +104,8 @@ int RunSunCommand(const SunOptions& options, std::ostream& out, std::ostream& er
 
 }  // namespace
 
-int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+        const PictureScreenFactory& pictures) {
   const Command command = ParseCommandLine(arguments);
   if (const auto* error = std::get_if<UsageError>(&command)) {
     Complain(err, error->message);
@@ -91,7 +115,7 @@ int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ost
     out << UsageText();
     return Delivered(out, err);
   }
-  if (const auto* walk = std::get_if<WalkOptions>(&command)) return RunWalkCommand(*walk, out, err);
+  if (const auto* walk = std::get_if<WalkOptions>(&command)) return RunWalkCommand(*walk, out, err, pictures);
   return RunSunCommand(std::get<SunOptions>(command), out, err);
 }
 

@@ -39,16 +39,22 @@ std::optional<std::int32_t> StepLimit(long double maxHours, long double stepHour
   return static_cast<std::int32_t>(std::fmax(limit, 1.0L));
 }
 
-WalkOutcome RunWalk(const app::JourneyParameters& parameters, long double maxHours, TrackSink* track) {
+WalkOutcome RunWalk(const app::JourneyParameters& parameters, long double maxHours, TrackSink* track,
+                    WalkScreen* screen) {
   WalkOutcome outcome;
   app::JourneyState& state = outcome.state;
   app::EnterJourneyParameters(state, parameters);
-  app::PrepareJourney(state);
+  if (screen != nullptr) {
+    screen->SetUp(state);
+  } else {
+    app::PrepareJourney(state);
+  }
   outcome.startAzimuth = state.SunAzimuth;
   if (track != nullptr) track->Add(PointOf(state));
 
   const std::int32_t stepLimit = StepLimit(maxHours, state.StepHours).value_or(1);
-  TextRecordingCanvas canvas;
+  TextRecordingCanvas textCanvas;
+  app::JourneyCanvas& canvas = screen != nullptr ? screen->Canvas() : textCanvas;
   while (!state.SummaryShown) {
     // Below StopAltitude the next call draws the summary; any other Sun stops here,
     // also one whose altitude is not a number (the walk would never end for it).
@@ -58,7 +64,10 @@ WalkOutcome RunWalk(const app::JourneyParameters& parameters, long double maxHou
     if (track != nullptr && state.StepCount != stepsBefore) track->Add(PointOf(state));
   }
   outcome.sunsetReached = state.SummaryShown;
-  outcome.summaryLines = outcome.sunsetReached ? canvas.texts : app::JourneySummaryLines(state);
+  // A screen's canvas keeps no texts; the lines it was given are those of the state
+  // the summary was drawn from, which no later call changes.
+  outcome.summaryLines =
+      outcome.sunsetReached && screen == nullptr ? textCanvas.texts : app::JourneySummaryLines(state);
   return outcome;
 }
 

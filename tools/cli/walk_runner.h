@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/journey_canvas.h"
 #include "app/journey_state.h"
 #include "app/parameter_check.h"
 
@@ -35,6 +36,18 @@ class TrackSink {
 //   maxHours, stepHours  hours, both > 0 and finite
 std::optional<std::int32_t> StepLimit(long double maxHours, long double stepHours);
 
+// The screen a walk is drawn on when it is also to be shown as a picture. The
+// calculator itself draws nothing; whoever supplies a screen brings the drawing.
+class WalkScreen {
+ public:
+  virtual ~WalkScreen() = default;
+  // Prepares the walk (PrepareJourney) in state, whose parameters are entered, and
+  // draws its start screen. May throw; the walk is then abandoned.
+  virtual void SetUp(app::JourneyState& state) = 0;
+  // What the live walk and the summary draw on.
+  virtual app::JourneyCanvas& Canvas() = 0;
+};
+
 struct WalkOutcome {
   // The journey state after the walk: Start, Position (the end point), StepCount,
   // StepHours, Sunrise, Sunset, PathExtremes of the planning walk, …
@@ -51,9 +64,13 @@ struct WalkOutcome {
 // PrepareJourney, then JourneyStep until the summary has been drawn, or until
 // StepLimit(maxHours, StepHours) live steps while the Sun is still up. The summary
 // lines are the texts that JourneyStep draws. Every point of the path goes to track
-// (the start first, then one per live step) when a track is given.
+// (the start first, then one per live step) when a track is given. With a screen the
+// walk is prepared by screen->SetUp and drawn on screen->Canvas(), which is left
+// showing the final screen: the summary, or the path so far where the walk was
+// stopped.
 // Expects parameters accepted by CheckJourneyParameters and a maxHours that
 // StepLimit accepts.
-WalkOutcome RunWalk(const app::JourneyParameters& parameters, long double maxHours, TrackSink* track);
+WalkOutcome RunWalk(const app::JourneyParameters& parameters, long double maxHours, TrackSink* track,
+                    WalkScreen* screen = nullptr);
 
 }  // namespace cli

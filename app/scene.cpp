@@ -1,0 +1,93 @@
+#include "app/scene.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/picture_map.h"
+#include "app/scene_map.h"
+#include "app/walk.h"
+#include "astro/maths.h"
+#include "earthmap/map_drawing.h"
+#include "graphics/colors.h"
+#include "graphics/graphics_cursor.h"
+#include "graphics/io_error.h"
+#include "graphics/kernel.h"
+#include "graphics/world_window.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::int32_t TextRightMargin = 10;  // pixels between the start texts and the right edge
+constexpr std::int32_t StartMarkRadius = 2;   // pixels
+// The keys of the walk, printed at the lower right; Latin-1, with its blank at the end.
+constexpr std::string_view HelpLine =
+    "\"Esc\": neue Eingabe, \"s\": Speichtung des Bildes, \"Strg-C\": Abbruch des Programms ";
+static_assert(HelpLine.size() == 81);
+constexpr std::string_view DegreeSign = "\xB0";  // Latin-1
+
+// The world map as the start screen shows it: coastline file 1 in black, the borders
+// in light red, the cities on request; no graticule, lakes or sea fills.
+void DrawWorldMap(bool withCities) {
+  using namespace graphics;
+  earthmap::DrawEarthMap(CopyMapPoint, ProjectMapPoint, AlwaysVisible, ColorBlack, /*withBorders=*/true,
+                         /*withGraticule=*/false, withCities, /*graticuleStep=*/5.0L, ColorLightRed, ColorLightGray,
+                         ColorLightGray, /*coastFileCount=*/1, /*fillSeas=*/false, /*withLake1=*/false,
+                         /*withLake2=*/false);
+}
+
+}  // namespace
+
+void SceneSetup(JourneyState& state, const ParameterTexts& texts) {
+  graphics::DrawingKernel& kernel = graphics::Kernel();
+  graphics::WorldWindow& world = graphics::World();
+
+  PrepareJourney(state);
+  kernel.ClearScreen();
+  state.PictureMap = PathFitsPicture(world, state.PathExtremes, texts.PictureFileName);
+  const std::int32_t mx = kernel.GetMaxX();
+  const std::int32_t my = kernel.GetMaxY();
+  SetMapWindow(world, state.PathExtremes, mx, my);
+
+  if (state.PictureMap) {
+    // The fit test only asks whether the file can be opened. A picture that then
+    // cannot be decoded gets the world map, in the window just set for it, rather
+    // than leaving the walk on a blank screen.
+    try {
+      DrawPicture(texts.PictureFileName, 0, 0);
+      SetFixedWindow(world, PictureDrawWindow);
+    } catch (const graphics::IoError&) {
+      state.PictureMap = false;
+    }
+  }
+  if (!state.PictureMap) DrawWorldMap(texts.DrawCities);
+
+  const std::int32_t x0 = world.WorldToPixelX(state.Start.Longitude / astro::DegreeFactor);
+  const std::int32_t y0 = world.WorldToPixelY(state.Start.Latitude / astro::DegreeFactor);
+  state.LastPixelX = x0;
+  state.LastPixelY = y0;
+  kernel.PutPixel(x0, y0, graphics::ColorLightRed);
+  kernel.SetFillColor(255, graphics::ColorLightRed, graphics::ColorLightRed);
+  kernel.DrawEllipse(x0, y0, StartMarkRadius, StartMarkRadius);
+  graphics::Cursor().MoveTo(x0, y0);
+
+  kernel.SetTextJustify(2, 0);  // right-aligned at x, bottom edge on y
+  kernel.SetFont("Courier", 12, 1);
+  const std::int32_t cw = kernel.CellWidth();
+  const std::int32_t x = mx - TextRightMargin;
+  kernel.OutTextXY(x, 2 * cw, texts.DayText + "." + texts.MonthText + "." + texts.YearText, graphics::ColorBlack);
+  kernel.OutTextXY(x, 4 * cw,
+                   "Startort: " + texts.LatitudeText + std::string(DegreeSign) + ", " + texts.LongitudeText +
+                       std::string(DegreeSign),
+                   graphics::ColorBlack);
+  kernel.OutTextXY(x, 6 * cw, "Geschwindigkeit: " + texts.SpeedText + " km/h", graphics::ColorBlack);
+
+  kernel.SetFont("Courier", 12, 0);
+  kernel.SetTextJustify(2, 0);
+  kernel.OutTextXY(mx, my, HelpLine, graphics::ColorLightRed);
+  kernel.SetFont("Courier", 8, 0);
+  kernel.SetTextJustify(0, 0);
+}
+
+}  // namespace app

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/journey_state.h"
+#include "app/parameter_texts.h"
+
+namespace app {
+
+// Prepares the walk (PrepareJourney) and draws its start screen through
+// graphics::Kernel() and graphics::World(): the picture map when the file
+// texts.PictureFileName is readable and the planned path fits it, else the world map
+// sized to the planned path; the start marker; the date, start point and speed as
+// typed; the help line. Leaves set the world window in which the path is drawn, and
+// state.PictureMap, state.LastPixelX/Y. A picture map that is readable but cannot be
+// decoded is passed over for the world map. A missing map file ends the program
+// through the map's missing-file handler; a damaged one raises graphics::IoError.
+void SceneSetup(JourneyState& state, const ParameterTexts& texts);
+
+}  // namespace app

@@ -1,0 +1,66 @@
+#include "app/scene_map.h"
+
+#include "astro/maths.h"
+#include "graphics/files.h"
+
+namespace app {
+
+namespace {
+
+long double Degrees(long double radians) { return radians / astro::DegreeFactor; }
+
+}  // namespace
+
+void SetFixedWindow(graphics::WorldWindow& world, const FixedWindow& window) {
+  world.SetViewport(window.pixelX1, window.pixelX2, window.pixelY1, window.pixelY2);
+  world.SetWorld(window.lonDeg1, window.lonDeg2, window.latDeg1, window.latDeg2);
+}
+
+bool PathFitsPicture(graphics::WorldWindow& world, const PathExtremes& extremes, const std::string& pictureFile) {
+  SetFixedWindow(world, PictureTestWindow);
+  return graphics::FileReadable(pictureFile) && world.WorldToPixelX(Degrees(extremes.West.Longitude)) > 0 &&
+         world.WorldToPixelX(Degrees(extremes.East.Longitude)) < PictureFitRight &&
+         world.WorldToPixelY(Degrees(extremes.South.Latitude)) < PictureFitBottom &&
+         world.WorldToPixelY(Degrees(extremes.North.Latitude)) > 0;
+}
+
+void SetMapWindow(graphics::WorldWindow& world, const PathExtremes& extremes, std::int32_t maxX, std::int32_t maxY) {
+  const long double west = extremes.West.Longitude;
+  const long double east = extremes.East.Longitude;
+  long double south = extremes.South.Latitude;
+  long double north = extremes.North.Latitude;
+  if (east - west > astro::Pi) {
+    world.SetViewport(0, maxX, 0, maxX / 2);
+    world.SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
+    return;
+  }
+  if (north == south) {
+    // A path that never left its start latitude: the aspect test below would divide
+    // by zero, and the map would have no height.
+    south -= FlatPathHalfHeight;
+    north += FlatPathHalfHeight;
+  }
+  const long double width = east - west;
+  const long double height = north - south;
+  const long double aspect = static_cast<long double>(maxX) / maxY;
+  world.SetViewport(0, maxY, 0, maxY);
+  if (width / height >= aspect) {
+    world.SetWorld(Degrees(west), Degrees(east), Degrees(south), Degrees(south + width / maxX * maxY));
+  } else {
+    world.SetWorld(Degrees(west), Degrees(west + height / maxY * maxX), Degrees(south), Degrees(north));
+  }
+}
+
+void CopyMapPoint(const earthmap::MapPoint& source, earthmap::MapPoint& destination) { destination = source; }
+
+bool AlwaysVisible(const earthmap::MapPoint&) { return true; }
+
+void ProjectMapPoint(const earthmap::MapPoint& point, std::int32_t& x, std::int32_t& y) {
+  long double lon = point.lon;
+  if (lon > astro::Pi) lon -= astro::TwoPi;
+  const graphics::WorldWindow& world = graphics::World();
+  x = world.WorldToPixelX(Degrees(lon));
+  y = world.WorldToPixelY(Degrees(point.lat));
+}
+
+}  // namespace app

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/journey_state.h"
+#include "astro/maths.h"
+#include "earthmap/map_point.h"
+#include "graphics/world_window.h"
+
+namespace app {
+
+// A fixed world window: pixel ranges as WorldWindow::SetViewport takes them, world
+// ranges in degrees (x east longitude, y latitude) as SetWorld takes them.
+struct FixedWindow {
+  std::int32_t pixelX1, pixelX2, pixelY1, pixelY2;
+  long double lonDeg1, lonDeg2, latDeg1, latDeg2;
+};
+
+// The georeference of the picture map "UmgebungEssenk.jpg", drawn with its top-left
+// corner at pixel (0, 0). The fit test uses its own, finer window; the path is drawn
+// in the other one.
+inline constexpr FixedWindow PictureTestWindow{260, 523, 204, 633, 7.0L, 7.5L, 51.0L, 51.5L};
+inline constexpr FixedWindow PictureDrawWindow{240, 525, 68, 502, 7.0L, 8.0L, 51.0L, 52.0L};
+// In PictureTestWindow the planned path must lie right of column 0, left of column
+// PictureFitRight, below row 0 and above row PictureFitBottom, edges excluded.
+inline constexpr std::int32_t PictureFitRight = 670;   // pixels
+inline constexpr std::int32_t PictureFitBottom = 764;  // pixels
+
+// A planned path without extent in latitude is shown this far (radians, 0.5°) north
+// and south of its start, in place of a latitude range of zero.
+inline constexpr long double FlatPathHalfHeight = 0.5L * astro::DegreeFactor;
+
+void SetFixedWindow(graphics::WorldWindow& world, const FixedWindow& window);
+
+// Sets PictureTestWindow and tells whether the picture map is to be used: pictureFile
+// is readable (graphics::FileReadable) and the planned path fits the picture, tested
+// in this order (West, East, South, North), stopping at the first that fails.
+bool PathFitsPicture(graphics::WorldWindow& world, const PathExtremes& extremes, const std::string& pictureFile);
+
+// The world window of the world map for a screen of (maxX + 1) × (maxY + 1) pixels,
+// world in degrees. A planned path within 180° of longitude is drawn in the square
+// viewport 0 … maxY × 0 … maxY (the strip to its right stays free for the texts),
+// in a world rectangle of the screen's aspect maxX : maxY that starts at the path's
+// western and southern extremes: a path wider than that aspect gets its whole
+// longitude range and a latitude range from its southern extreme up, a taller one
+// its whole latitude range and a longitude range from its western extreme east.
+// Longitude and latitude degrees count alike. A path without extent in latitude gets
+// FlatPathHalfHeight either side of its start latitude. A path spanning more than
+// 180° of longitude (one that crosses ±180°) shows the whole world, 2 : 1, across the
+// full width: viewport 0 … maxX × 0 … maxX div 2.
+// Expects maxX, maxY ≥ 1 and finite extremes with the start inside them.
+void SetMapWindow(graphics::WorldWindow& world, const PathExtremes& extremes, std::int32_t maxX, std::int32_t maxY);
+
+// The callbacks through which the world map is drawn on the world window
+// graphics::World(), for earthmap::DrawEarthMap.
+// A copy of the whole point.
+void CopyMapPoint(const earthmap::MapPoint& source, earthmap::MapPoint& destination);
+// Every point is shown.
+bool AlwaysVisible(const earthmap::MapPoint& point);
+// Pixel of the point's lon and lat (radians): a lon above pi counts as lon − 2·pi,
+// so that map data in 0 … 2·pi lands on a world window of −180° … 180°.
+void ProjectMapPoint(const earthmap::MapPoint& point, std::int32_t& x, std::int32_t& y);
+
+}  // namespace app

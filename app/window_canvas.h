@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/journey_canvas.h"
+#include "graphics/graphics_cursor.h"
+#include "graphics/kernel.h"
+#include "graphics/world_window.h"
+
+namespace app {
+
+// The canvas of the real screen: world degrees go through the world window, lines
+// through the graphics cursor, everything else straight to the drawing kernel, and
+// the pause after each step is graphics::Delay. By default it draws with the
+// program's one kernel, world window and cursor, the ones the scene set up.
+class WindowCanvas : public JourneyCanvas {
+ public:
+  WindowCanvas();
+  WindowCanvas(graphics::DrawingKernel& kernel, graphics::WorldWindow& world, graphics::GraphicsCursor& cursor);
+
+  void SetLineWidth(std::int32_t width) override;
+  void SetTextJustify(std::int32_t horizontal, std::int32_t vertical) override;
+  void SetFont(std::string_view name, std::int32_t sizePoints, bool bold) override;
+  std::int32_t WorldToPixelX(long double longitudeDeg) override;
+  std::int32_t WorldToPixelY(long double latitudeDeg) override;
+  void MoveTo(std::int32_t x, std::int32_t y) override;
+  void LineTo(std::int32_t x, std::int32_t y, graphics::ColorIndex color) override;
+  void SetFillColor(std::int32_t intensity, graphics::ColorIndex fill, graphics::ColorIndex outline) override;
+  void DrawEllipse(std::int32_t x, std::int32_t y, std::int32_t radiusX, std::int32_t radiusY) override;
+  void OutTextXY(std::int32_t x, std::int32_t y, std::string_view text, graphics::ColorIndex color) override;
+  std::int32_t GetMaxX() override;
+  std::int32_t GetMaxY() override;
+  // Busy-waits (graphics::Delay): paces the live walk at one step per timer tick.
+  void Delay(std::int32_t milliseconds) override;
+
+ private:
+  graphics::DrawingKernel& kernel_;
+  graphics::WorldWindow& world_;
+  graphics::GraphicsCursor& cursor_;
+};
+
+}  // namespace app

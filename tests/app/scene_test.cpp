@@ -1,0 +1,382 @@
+#include "app/scene.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+
+#include <gtest/gtest.h>
+
+#include "app/journey_state.h"
+#include "app/parameter_check.h"
+#include "app/parameter_texts.h"
+#include "app/picture_map.h"
+#include "app/scene_map.h"
+#include "app/summary.h"
+#include "app/walk.h"
+#include "app/window_canvas.h"
+#include "astro/maths.h"
+#include "earthmap/line_encoder.h"
+#include "earthmap/map_files.h"
+#include "earthmap/map_point.h"
+#include "graphics/colors.h"
+#include "graphics/graphics_cursor.h"
+#include "graphics/kernel.h"
+#include "graphics/world_window.h"
+#include "tests/earthmap/map_test_support.h"
+
+namespace app {
+namespace {
+
+using astro::DegreeFactor;
+using graphics::ColorIndex;
+
+constexpr QRgb White = qRgb(255, 255, 255);
+constexpr int Width = 800, Height = 600;  // the screen: maxX 799, maxY 599
+const JourneyParameters DefaultWalk{51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L};
+// The colour of the test's picture map, and how near a decoded pixel comes to it.
+constexpr QRgb PictureGreen = qRgb(60, 140, 60);
+
+bool NearPictureGreen(QRgb c) {
+  return std::abs(qRed(c) - 60) <= 8 && std::abs(qGreen(c) - 140) <= 8 && std::abs(qBlue(c) - 60) <= 8;
+}
+
+struct MissingMapFile {
+  std::string message;
+};
+void ThrowMissingMapFile(const std::string& message) { throw MissingMapFile{message}; }
+
+QFont WindowFont() {
+  QFont font("System");
+  font.setPixelSize(13);
+  return font;
+}
+
+// One line of a packed map file through the points (degrees), as map generators
+// encode it.
+void WriteMapLine(const std::string& name, const std::vector<std::pair<double, double>>& lonLatDeg) {
+  std::vector<earthmap::MapPoint> points;
+  for (const auto& [lon, lat] : lonLatDeg) points.push_back(earthmap::MapPointAt(lon * DegreeFactor, lat * DegreeFactor));
+  std::vector<std::uint8_t> bytes;
+  ASSERT_TRUE(earthmap::EncodePackedLine(points, earthmap::VariantOfFile(name), true, bytes));
+  earthmap::testing::WriteBytes(name, bytes);
+}
+
+// A picture map of flat green, larger than the screen's left part it covers.
+void WritePictureMap(const std::string& name) {
+  QImage picture(700, 800, QImage::Format_RGB32);
+  picture.fill(QColor(PictureGreen));
+  ASSERT_TRUE(picture.save(QString::fromStdString(name), "JPG", 95));
+}
+
+// The start screen on an 800 × 600 screen, in a working directory of its own with a
+// small map around the default walk: a coastline along 51.3° N, a border along
+// 7.05° E north of it, one city.
+class Scene : public earthmap::testing::InTemporaryDirectory {
+ protected:
+  void SetUp() override {
+    InTemporaryDirectory::SetUp();
+    graphics::RegisterFontSubstitutions();
+    image.fill(White);
+    graphics::DrawingKernel& kernel = graphics::Kernel();
+    kernel.Bind(&image, Width, Height, WindowFont());
+    kernel.SetLineWidth(1);
+    kernel.InitPalette();
+    kernel.InitScreen("Times Roman", 10, 0);
+    Pictures().pictures.clear();  // pictures of other tests' folders
+    previousHandler_ = std::exchange(earthmap::MapFileState().missingMapFile, ThrowMissingMapFile);
+
+    WriteMapFiles();
+    EnterJourneyParameters(state, DefaultWalk);
+  }
+
+  static void WriteMapFiles() {
+    std::vector<std::pair<double, double>> coast, border;
+    for (int i = 0; i <= 14; ++i) coast.emplace_back(6.9 + 0.05 * i, 51.3);
+    for (int i = 0; i <= 6; ++i) border.emplace_back(7.05, 51.36 + 0.04 * i);
+    WriteMapLine("ERDE_1.BIN", coast);
+    WriteMapLine("grenze_1.bin", border);
+    earthmap::testing::WriteText("CITY.DAT", "% Testdaten\n\nTeststadt, 51.35, 7.20\n");
+  }
+
+  // A fresh walk with the given parameters, as the prompts leave it for the scene.
+  void NewWalk(const JourneyParameters& walk) {
+    state = JourneyState{};
+    EnterJourneyParameters(state, walk);
+  }
+
+  void TearDown() override {
+    earthmap::MapFileState().missingMapFile = previousHandler_;
+    graphics::Kernel().Bind(nullptr, 0, 0, QFont());
+    InTemporaryDirectory::TearDown();
+  }
+
+  QRgb Colour(ColorIndex index) const { return graphics::Kernel().Colors()[static_cast<std::size_t>(index)]; }
+
+  void WalkToTheSummary() {
+    WindowCanvas canvas;
+    for (int call = 0; call < 1000 && !state.SummaryShown; ++call) JourneyStep(state, canvas);
+    ASSERT_TRUE(state.SummaryShown);
+  }
+
+  // Every vertex of the packed file that starts a segment and lies in the square
+  // map area is painted in colour: the map file was drawn, in that colour.
+  void ExpectMapFileDrawn(const std::string& name, ColorIndex colour) {
+    int checked = 0;
+    for (const auto& block : earthmap::testing::DecodePackedFile(name, earthmap::VariantOfFile(name))) {
+      for (std::size_t i = 0; i + 1 < block.points.size(); ++i) {
+        std::int32_t x = 0, y = 0;
+        ProjectMapPoint(earthmap::MapPointAt(block.points[i].first, block.points[i].second), x, y);
+        if (x < 0 || x >= Height || y < 0 || y >= Height) continue;
+        EXPECT_EQ(image.pixel(x, y), Colour(colour)) << name << " vertex " << i << " at " << x << "," << y;
+        ++checked;
+      }
+    }
+    EXPECT_GE(checked, 3) << name;
+  }
+
+  // The text's cell on the screen is exactly what the kernel draws for the text
+  // alone, justified (horizontal, 0) at (x, y) in the font: content, font, colour
+  // and place all as expected. Only the cell's top rows are compared where a later
+  // text covers the rest.
+  void ExpectText(std::int32_t x, std::int32_t y, std::int32_t horizontal, std::string_view font, std::int32_t size,
+                  std::int32_t bold, std::string_view text, ColorIndex colour, std::int32_t rows = Height) {
+    SCOPED_TRACE(std::string(text));
+    QImage alone(Width, Height, QImage::Format_RGB32);
+    alone.fill(White);
+    graphics::DrawingKernel kernel;
+    kernel.Bind(&alone, Width, Height, WindowFont());
+    kernel.InitPalette();
+    kernel.SetTextJustify(horizontal, 0);
+    kernel.SetFont(font, size, bold);
+    kernel.OutTextXY(x, y, text, colour);
+    const std::int32_t width = kernel.TextWidth(text), height = kernel.TextHeight(text);
+    const QRect cell =
+        QRect(horizontal == 2 ? x - width : x, y - height, width, std::min(height, rows)) & image.rect();
+    int ink = 0, different = 0;
+    for (int row = cell.top(); row <= cell.bottom(); ++row) {
+      for (int column = cell.left(); column <= cell.right(); ++column) {
+        ink += alone.pixel(column, row) != White;
+        different += image.pixel(column, row) != alone.pixel(column, row);
+      }
+    }
+    EXPECT_GT(ink, 20);
+    EXPECT_EQ(different, 0) << "in the cell " << cell.x() << "," << cell.y() << " " << cell.width() << "x"
+                            << cell.height();
+  }
+
+  QImage image{Width, Height, QImage::Format_RGB32};
+  JourneyState state;
+  ParameterTexts texts;
+
+ private:
+  earthmap::MissingMapFileHandler previousHandler_ = nullptr;
+};
+
+TEST_F(Scene, DefaultWalkIsDrawnInWhiteOverThePictureMap) {
+  WritePictureMap(texts.PictureFileName);
+  SceneSetup(state, texts);
+
+  ASSERT_TRUE(state.PictureMap);
+  const graphics::WorldWindow& world = graphics::World();
+  EXPECT_EQ(world.PixelX1, PictureDrawWindow.pixelX1);
+  EXPECT_EQ(world.PixelX2, PictureDrawWindow.pixelX2);
+  EXPECT_EQ(world.PixelY1, PictureDrawWindow.pixelY1);
+  EXPECT_EQ(world.PixelY2, PictureDrawWindow.pixelY2);
+  EXPECT_EQ(world.WorldX1, PictureDrawWindow.lonDeg1);
+  EXPECT_EQ(world.WorldX2, PictureDrawWindow.lonDeg2);
+  EXPECT_EQ(world.WorldY1, PictureDrawWindow.latDeg1);
+  EXPECT_EQ(world.WorldY2, PictureDrawWindow.latDeg2);
+  // The picture at full size from the top-left corner: 700 pixels wide.
+  EXPECT_TRUE(NearPictureGreen(image.pixel(0, 0)));
+  EXPECT_TRUE(NearPictureGreen(image.pixel(10, 300)));
+  EXPECT_TRUE(NearPictureGreen(image.pixel(699, 300)));
+  EXPECT_EQ(image.pixel(700, 300), White);
+
+  // The start marker: a light-red disc of radius 2 at 7.0° E, 51.45° N.
+  const std::int32_t x0 = 240, y0 = 307;
+  EXPECT_EQ(state.LastPixelX, x0);
+  EXPECT_EQ(state.LastPixelY, y0);
+  EXPECT_EQ(graphics::Cursor().x, x0);
+  EXPECT_EQ(graphics::Cursor().y, y0);
+  const QRgb lightRed = Colour(graphics::ColorLightRed);
+  for (auto [dx, dy] : {std::pair{0, 0}, {2, 0}, {-2, 0}, {0, 2}, {0, -2}, {1, 1}, {-1, -1}})
+    EXPECT_EQ(image.pixel(x0 + dx, y0 + dy), lightRed) << dx << "," << dy;
+  for (auto [dx, dy] : {std::pair{3, 0}, {-3, 0}, {0, 3}, {0, -3}})
+    EXPECT_TRUE(NearPictureGreen(image.pixel(x0 + dx, y0 + dy))) << dx << "," << dy;
+
+  WalkToTheSummary();
+
+  EXPECT_EQ(image.pixel(state.LastPixelX, state.LastPixelY), White);
+  int pathPixels = 0;
+  for (int y = 280; y < 460; ++y)
+    for (int x = 200; x < 320; ++x) pathPixels += image.pixel(x, y) == White;
+  EXPECT_GT(pathPixels, 150);
+  const QRgb lightBlue = Colour(graphics::ColorLightBlue);
+  int blue = 0;
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) blue += image.pixel(x, y) == lightBlue;
+  EXPECT_EQ(blue, 0);
+  // The summary block at the lower right, first line 100 pixels above the bottom;
+  // each line's cell is taller than the spacing, so the next line covers its foot.
+  const std::vector<std::string> summary = JourneySummaryLines(state);
+  ExpectText(Width - 1 - 10, Height - 1 - 100, 2, "Courier", 12, 1, summary.front(), graphics::ColorBlack, 15);
+  ExpectText(Width - 1 - 10, Height - 1 - 100 + 15 * 4, 2, "Courier", 12, 1, summary.back(), graphics::ColorBlack);
+}
+
+TEST_F(Scene, WorldMapUnlessThePlannedPathFitsAReadablePicture) {
+  struct Case {
+    const char* name;
+    const char* picture;  // content of the picture file: "" none, "jpeg" a good one
+    JourneyParameters walk;
+  };
+  const Case cases[] = {
+      {"no picture file", "", DefaultWalk},
+      {"a picture that is no JPEG", "nur Text", DefaultWalk},
+      {"a path beyond the picture", "jpeg", {48.0L, 11.0L, {22, 12, 2004}, 5.0L, 1.0L}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(texts.PictureFileName.c_str());
+    if (std::string(c.picture) == "jpeg") WritePictureMap(texts.PictureFileName);
+    else if (*c.picture != '\0') earthmap::testing::WriteText(texts.PictureFileName, c.picture);
+    NewWalk(c.walk);
+
+    ASSERT_NO_THROW(SceneSetup(state, texts));
+
+    EXPECT_FALSE(state.PictureMap);
+    const graphics::WorldWindow& world = graphics::World();
+    EXPECT_EQ(world.PixelX2, Height - 1);  // the square viewport of the world map
+    EXPECT_EQ(world.PixelY2, Height - 1);
+    EXPECT_NEAR(static_cast<double>(world.WorldX1), static_cast<double>(c.walk.longitudeDeg), 1e-9);
+    EXPECT_FALSE(NearPictureGreen(image.pixel(10, 300)));
+  }
+}
+
+TEST_F(Scene, WorldMapShowsCoastlineOneAndTheBordersWithThePathInLightBlue) {
+  SceneSetup(state, texts);
+
+  ASSERT_FALSE(state.PictureMap);
+  ExpectMapFileDrawn("ERDE_1.BIN", graphics::ColorBlack);
+  ExpectMapFileDrawn("grenze_1.bin", graphics::ColorLightRed);
+  EXPECT_EQ(image.pixel(state.LastPixelX, state.LastPixelY), Colour(graphics::ColorLightRed)) << "start marker";
+
+  WalkToTheSummary();
+  EXPECT_EQ(image.pixel(state.LastPixelX, state.LastPixelY), Colour(graphics::ColorLightBlue));
+}
+
+TEST_F(Scene, CitiesOnlyWhenAskedFor) {
+  for (bool cities : {false, true}) {
+    SCOPED_TRACE(cities);
+    texts.DrawCities = cities;
+    NewWalk(DefaultWalk);
+    SceneSetup(state, texts);
+    std::int32_t x = 0, y = 0;
+    ProjectMapPoint(earthmap::MapPointAt(7.20L * DegreeFactor, 51.35L * DegreeFactor), x, y);
+    const QRgb lightGray = Colour(graphics::ColorLightGray);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) EXPECT_EQ(image.pixel(x + dx, y + dy) == lightGray, cities);
+  }
+}
+
+TEST_F(Scene, APathAcross180DegreesShowsTheWholeWorld) {
+  NewWalk({51.45L, 179.9L, {22, 12, 2004}, 5.0L, 1.0L});
+  SceneSetup(state, texts);
+
+  ASSERT_GT(state.PathExtremes.East.Longitude - state.PathExtremes.West.Longitude, astro::Pi);
+  const graphics::WorldWindow& world = graphics::World();
+  EXPECT_EQ(world.PixelX1, 0);
+  EXPECT_EQ(world.PixelX2, Width - 1);
+  EXPECT_EQ(world.PixelY1, 0);
+  EXPECT_EQ(world.PixelY2, (Width - 1) / 2);
+  EXPECT_EQ(world.WorldX1, -180.0L);
+  EXPECT_EQ(world.WorldX2, 180.0L);
+  EXPECT_EQ(world.WorldY1, -90.0L);
+  EXPECT_EQ(world.WorldY2, 90.0L);
+  EXPECT_EQ(state.LastPixelX, world.WorldToPixelX(179.9L));
+}
+
+TEST_F(Scene, StartTextsAsTypedAndTheHelpLine) {
+  texts.LatitudeText = "51,45";  // printed as typed, not as the number read
+  SceneSetup(state, texts);
+
+  graphics::DrawingKernel probe;
+  QImage scratch(8, 8, QImage::Format_RGB32);
+  probe.Bind(&scratch, 8, 8, WindowFont());
+  probe.SetFont("Courier", 12, 1);
+  const std::int32_t cw = probe.CellWidth();
+  ASSERT_GT(cw, 0);
+  const std::int32_t right = Width - 1 - 10;
+  ExpectText(right, 2 * cw, 2, "Courier", 12, 1, "22.12.2004", graphics::ColorBlack);
+  ExpectText(right, 4 * cw, 2, "Courier", 12, 1, "Startort: 51,45\xB0, 7.0\xB0", graphics::ColorBlack);
+  ExpectText(right, 6 * cw, 2, "Courier", 12, 1, "Geschwindigkeit: 5 km/h", graphics::ColorBlack);
+  ExpectText(Width - 1, Height - 1, 2, "Courier", 12, 0,
+             "\"Esc\": neue Eingabe, \"s\": Speichtung des Bildes, \"Strg-C\": Abbruch des Programms ",
+             graphics::ColorLightRed);
+  // Left in the walk's small font.
+  probe.SetFont("Courier", 8, 0);
+  EXPECT_EQ(graphics::Kernel().CellWidth(), probe.CellWidth());
+  EXPECT_EQ(graphics::Kernel().CellHeight(), probe.CellHeight());
+}
+
+TEST_F(Scene, AMissingMapFileGoesToTheHandlerByName) {
+  for (const char* name : {"ERDE_1.BIN", "grenze_1.bin"}) {
+    SCOPED_TRACE(name);
+    WriteMapFiles();
+    std::remove(name);
+    NewWalk(DefaultWalk);
+    try {
+      SceneSetup(state, texts);
+      ADD_FAILURE() << "the scene was drawn without " << name;
+    } catch (const MissingMapFile& missing) {
+      EXPECT_EQ(missing.message, earthmap::MissingMapFileMessage(name));
+    }
+  }
+}
+
+TEST(WindowCanvas, DrawsThroughTheGivenKernelWorldWindowAndCursor) {
+  QImage surface(40, 30, QImage::Format_RGB32);
+  surface.fill(White);
+  graphics::DrawingKernel kernel;
+  kernel.Bind(&surface, 40, 30, QFont());
+  kernel.InitPalette();
+  graphics::WorldWindow world;
+  world.SetViewport(0, 39, 0, 29);
+  world.SetWorld(0, 39, 0, 29);
+  graphics::GraphicsCursor cursor;
+  WindowCanvas canvas(kernel, world, cursor);
+
+  EXPECT_EQ(canvas.GetMaxX(), 39);
+  EXPECT_EQ(canvas.GetMaxY(), 29);
+  EXPECT_EQ(canvas.WorldToPixelX(5), 5);
+  EXPECT_EQ(canvas.WorldToPixelY(5), 24);
+  canvas.MoveTo(5, 24);
+  canvas.LineTo(15, 24, graphics::ColorLightRed);
+  EXPECT_EQ(cursor.x, 15);
+  EXPECT_EQ(cursor.y, 24);
+  const QRgb lightRed = kernel.Colors()[static_cast<std::size_t>(graphics::ColorLightRed)];
+  EXPECT_EQ(surface.pixel(5, 24), lightRed);
+  EXPECT_EQ(surface.pixel(14, 24), lightRed);
+  EXPECT_EQ(surface.pixel(5, 23), White);
+  canvas.SetLineWidth(2);
+  canvas.LineTo(15, 10, graphics::ColorLightRed);
+  int wide = 0;
+  for (int x = 13; x <= 17; ++x) wide += surface.pixel(x, 17) == lightRed;
+  EXPECT_GE(wide, 2) << "a line of width 2";
+  canvas.SetFillColor(255, graphics::ColorLightBlue, graphics::ColorLightBlue);
+  canvas.DrawEllipse(30, 5, 2, 2);
+  EXPECT_EQ(surface.pixel(30, 5), kernel.Colors()[static_cast<std::size_t>(graphics::ColorLightBlue)]);
+}
+
+}  // namespace
+}  // namespace app
