@@ -1,7 +1,10 @@
 #include "graphics/prompts.h"
 
+#include <algorithm>
 #include <deque>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QImage>
@@ -90,6 +93,54 @@ TEST_F(Prompts, IntegerRefusesADecimalPoint) {
   EXPECT_EQ(value, 12);
   EXPECT_EQ(text, "12");
   EXPECT_EQ(user.proposals.size(), 2u);
+}
+
+// Whether any pixel of the band of rows top … bottom, right of x = left, is not white.
+bool InkInBand(const QImage& image, int left, int top, int bottom) {
+  for (int y = std::max(top, 0); y <= bottom && y < image.height(); ++y)
+    for (int x = left; x < image.width(); ++x)
+      if (image.pixel(x, y) != qRgb(255, 255, 255)) return true;
+  return false;
+}
+
+TEST_F(Prompts, RefusedValueRingsTheBellWritesTheReasonAsALineAndAsksAgain) {
+  Kernel().SetTextJustify(2, 0);  // as right-aligned text before left it: the reason reads from the cursor on
+  ScriptedUser user({"95", "45,5"});
+  std::vector<long double> checked;
+  std::string text = "51.45";
+  long double value = 0.0L;
+  InputReal("geogr. Breite in Grad", text, value, [&](long double v) -> std::optional<std::string> {
+    checked.push_back(v);
+    if (v >= 90.0L) return "Zu weit n\xF6rdlich.";
+    return std::nullopt;
+  });
+  EXPECT_EQ(value, 45.5L);
+  EXPECT_EQ(text, "45,5");
+  ASSERT_EQ(user.proposals.size(), 2u);
+  EXPECT_EQ(user.proposals[1], "95") << "the refused text is proposed again";
+  EXPECT_EQ(checked, (std::vector<long double>{95.0L, 45.5L})) << "the check sees the parsed value";
+  // Bell and reason stand on the line the cursor was on; the cursor is on the next.
+  const int cell = Kernel().CellHeight();
+  EXPECT_EQ(Kernel().TextCursor().x, Kernel().CellWidth());
+  EXPECT_EQ(Kernel().TextCursor().y, 20 + cell);
+  EXPECT_TRUE(InkInBand(image, 10 + Kernel().TextWidth("\x07"), 20 - cell, 20)) << "the reason was written";
+  EXPECT_FALSE(InkInBand(image, 0, 21, 20 + cell)) << "nothing on the next line";
+}
+
+TEST_F(Prompts, IntegerCheckRefusesLikeAnUnparsableAnswer) {
+  ScriptedUser user({"13", "x", "12"});
+  std::string text = "12";
+  std::int32_t value = 0;
+  InputInteger("Datum: Monat", text, value, [](std::int32_t v) -> std::optional<std::string> {
+    if (v > 12) return "Kein Monat.";
+    return std::nullopt;
+  });
+  EXPECT_EQ(value, 12);
+  ASSERT_EQ(user.proposals.size(), 3u);
+  EXPECT_EQ(user.proposals[1], "13");
+  EXPECT_EQ(user.proposals[2], "x");
+  EXPECT_EQ(Kernel().TextCursor().y, 20 + Kernel().CellHeight()) << "one reason line, the bell of x behind it";
+  EXPECT_GT(Kernel().TextCursor().x, Kernel().CellWidth());
 }
 
 }  // namespace

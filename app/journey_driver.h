@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/journey_state.h"
+#include "app/parameter_texts.h"
+
+namespace app {
+
+// Everything the journey driver keeps for the whole program run.
+struct JourneyDriverState {
+  bool DefaultsSet = false;     // SetJourneyDefaults has run
+  bool InputRequested = false;  // Esc was pressed; cleared once StartJourney has finished
+  bool Paused = false;          // "p" was pressed; the next key only resumes
+  bool SingleStep = false;      // toggled by "e"; every new walk starts without it
+  std::int32_t PictureCounter = 0;  // number of the last picture saved with "s"; never reset
+  JourneyState Journey;             // the walk
+  ParameterTexts Texts;             // the answers as typed, proposed again by the next walk
+};
+
+// The program's one instance.
+JourneyDriverState& DriverState();
+
+// The file name of the counter-th picture saved with "s": programName, the counter
+// in two digits, ".bmp" ("sonnenpfad01.bmp", "sonnenpfad10.bmp"). From 100 on the
+// counter is written in as many digits as it has ("sonnenpfad100.bmp"), so that
+// later pictures never overwrite earlier ones.
+std::string SavedPictureName(std::string_view programName, std::int32_t counter);
+
+// The InitHook: once the drawing window is the active window (DrawingWindowActive),
+// the title page, the prompts of a walk and its start screen; then InitDone. While a
+// prompt is open the window is not active, so ticks that arrive meanwhile and call
+// this again return at once and change nothing.
+void StartJourney();
+
+// The TickHook: starts a walk while none is set up or after Esc, handles at most one
+// key and makes one step of the walk (see the .cpp for the order of the tests).
+void JourneyTick();
+
+// Registers the driver with the drawing window and the input dialog, which must exist:
+// the start font on a cleared screen, InitHook and TickHook, and the window's
+// handler for a missing map file.
+void ConnectJourneyDriver();
+
+// The first half of the window's handler for a missing map file: stops the hooks,
+// writes message (Latin-1, as the map module gives it) as one line on the drawing
+// window and shows it, then waits for the user: for one line of the standard input
+// when fromTerminal, else for an error box with the same text to be closed.
+void ConfirmMissingMapFile(const std::string& message, bool fromTerminal);
+
+// The window's handler for a missing map file: ConfirmMissingMapFile, asking the
+// terminal when the standard input is one, then the end of the program with exit
+// status 1 — the map cannot be drawn, and a script that started the program learns
+// that it failed.
+[[noreturn]] void EndForMissingMapFile(const std::string& message);
+
+}  // namespace app

@@ -1,0 +1,17 @@
+// Sonnenpfad: where does a walker end up who sets off at sunrise and always walks
+// towards the sun until sunset? The full-screen program; the journey driver does
+// the work on the drawing window's ticks.
+
+#include <QApplication>
+
+#include "app/journey_driver.h"
+#include "graphics/drawing_window.h"
+#include "graphics/input_dialog.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  graphics::TGrundfenster grundfenster;
+  graphics::TEingabeDialog eingabeDialog(&grundfenster);
+  app::ConnectJourneyDriver();
+  return application.exec();
+}

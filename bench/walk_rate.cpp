@@ -1,0 +1,129 @@
+// Measures how many steps per second the live walk makes in the drawing window, one
+// step per timer tick, against the ticks per second of a TickHook that does nothing.
+// The walk is started as the program starts it, through the prompts (answered by the
+// program itself): the default walk with short steps, so that it does not end while
+// it is measured; its scene is drawn from the map data of the working directory (run
+// it in data/). Also times the step alone, without the timer: drawn through the window
+// canvas with its pause of Delay(0), without the pause, and drawing nothing, to tell
+// the cost of drawing from that of the sun and of the pacing.
+//   walk_rate [seconds per measurement, default 2]
+// Prints one line per measurement.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+#include <QTest>
+#include <QTimer>
+
+#include "app/journey_canvas.h"
+#include "app/journey_driver.h"
+#include "app/walk.h"
+#include "app/window_canvas.h"
+#include "graphics/drawing_window.h"
+#include "graphics/input_dialog.h"
+
+namespace {
+
+constexpr long double ShortStep = 0.001L;  // km: 40000 steps in the default walk
+
+long emptyTicks = 0;
+void CountOnly() { ++emptyTicks; }
+
+// Runs the message loop for the given time; returns the seconds it ran.
+double RunFor(int milliseconds) {
+  QEventLoop loop;
+  QElapsedTimer clock;
+  QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  clock.start();
+  loop.exec();
+  return static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+}
+
+// Starts the walk as the program does, through StartJourney on the first tick:
+// every prompt is confirmed with Enter, the step prompt answered with ShortStep.
+void StartShortDefaultWalk(graphics::TEingabeDialog& dialog) {
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&dialog] {
+    if (QApplication::activeModalWidget() != &dialog || !dialog.isVisible()) return;
+    if (dialog.Label1->text() == QStringLiteral("Integrationsintervall in km"))
+      dialog.Edit->setText(QString::number(static_cast<double>(ShortStep)));
+    QTest::keyClick(dialog.Edit, Qt::Key_Return);
+  });
+  user.start(5);
+  graphics::TickHook = app::JourneyTick;
+  QEventLoop loop;
+  QTimer started;
+  QObject::connect(&started, &QTimer::timeout, [&loop] {
+    if (graphics::InitDone) loop.quit();
+  });
+  started.start(1);
+  loop.exec();
+  graphics::TickHook = graphics::DoNothing;
+}
+
+void Report(const char* name, double count, double seconds, const char* unit) {
+  std::printf("%-34s %9.0f %s in %.3f s: %9.1f %s/s\n", name, count, unit, seconds, count / seconds, unit);
+}
+
+// The window canvas without the pause after each step: what drawing a step costs.
+class UnpacedWindowCanvas : public app::WindowCanvas {
+ public:
+  void Delay(std::int32_t) override {}
+};
+
+// Average microseconds of a step made directly, count times, on canvas.
+double TimeSteps(app::JourneyCanvas& canvas, int count) {
+  app::JourneyState& journey = app::DriverState().Journey;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < count && !journey.SummaryShown; ++i) app::JourneyStep(journey, canvas);
+  const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+  return spent.count() / count;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+  QApplication application(argc, argv);
+  const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2;
+
+  graphics::TGrundfenster window;
+  graphics::TEingabeDialog dialog(&window);
+  app::ConnectJourneyDriver();
+  graphics::TickHook = graphics::DoNothing;
+  std::printf("platform %s, screen %dx%d\n", qPrintable(QGuiApplication::platformName()), window.width(),
+              window.height());
+  RunFor(200);  // the window shown and painted once
+  StartShortDefaultWalk(dialog);
+
+  graphics::TickHook = CountOnly;
+  const double emptySeconds = RunFor(seconds * 1000);
+  Report("empty TickHook", static_cast<double>(emptyTicks), emptySeconds, "ticks");
+
+  graphics::TickHook = app::JourneyTick;
+  const std::int32_t stepsBefore = app::DriverState().Journey.StepCount;
+  const double walkSeconds = RunFor(seconds * 1000);
+  graphics::TickHook = graphics::DoNothing;
+  Report("walk, JourneyTick per tick", app::DriverState().Journey.StepCount - stepsBefore, walkSeconds, "steps");
+  if (app::DriverState().Journey.SummaryShown) std::printf("(the walk ended while measured)\n");
+
+  app::WindowCanvas windowCanvas;
+  UnpacedWindowCanvas unpacedCanvas;
+  app::NullJourneyCanvas nullCanvas;
+  const int count = 5000;
+  std::printf("%-34s %9.2f us\n", "one step, drawn, with Delay(0)", TimeSteps(windowCanvas, count));
+  std::printf("%-34s %9.2f us\n", "one step, drawn, no pause", TimeSteps(unpacedCanvas, count));
+  std::printf("%-34s %9.2f us\n", "one step, not drawn", TimeSteps(nullCanvas, count));
+  return 0;
+}

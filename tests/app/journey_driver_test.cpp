@@ -1,0 +1,492 @@
+#include "app/journey_driver.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "app/journey_canvas.h"
+#include "app/parameter_check.h"
+#include "app/summary.h"
+#include "app/walk.h"
+#include "app/window_canvas.h"
+#include "astro/maths.h"
+#include "earthmap/map_files.h"
+#include "graphics/drawing_window.h"
+#include "graphics/input_dialog.h"
+#include "graphics/kernel.h"
+#include "tests/app/scripted_user.h"
+
+namespace app {
+namespace {
+
+using testing::AskedPrompt;
+using testing::Keep;
+using testing::ScriptedUser;
+
+constexpr int PatienceMs = 20000;  // ms; a walk with its map takes well under a second
+
+// Runs the message loop until condition holds, testing it every millisecond. Unlike
+// QTest::qWaitFor, which sleeps 10 ms between its rounds, this lets the timer tick at
+// its own rate, so that a walk goes at the speed it has in the program.
+bool WaitFor(const std::function<bool()>& condition) {
+  if (condition()) return true;
+  QEventLoop loop;
+  QElapsedTimer clock;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (condition() || clock.elapsed() > PatienceMs) loop.quit();
+  });
+  clock.start();
+  poll.start(1);
+  loop.exec();
+  return condition();
+}
+
+void DrainKeys() {
+  while (graphics::KeyPressed()) graphics::ReadKey();
+}
+
+const char* const MapFiles[] = {"CITY.DAT", "ECLGRAPH.DAT", "ERDE.BIN",   "ERDE_0.BIN",
+                                "ERDE_1.BIN", "grenze_1.bin", "lake_1.bin", "lake_2.bin"};
+
+// Copies the shipped map data into folder, leaving out the file named left.
+void CopyMapData(const QString& folder, const QString& left = QString()) {
+  for (const char* name : MapFiles) {
+    if (left == QLatin1String(name)) continue;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SONNENPFAD_DATA_DIR "/") + name, folder + "/" + name)) << name;
+  }
+}
+
+// The program as it runs, in process: drawing window, input dialog and the journey
+// driver connected to them, in a working folder with a copy of the map data, under
+// the program name "sonnenpfad" with the shipped title text beside it.
+class SonnenpfadProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(workDir.isValid());
+    CopyMapData(workDir.path());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SONNENPFAD_DATA_DIR "/sonnenpfad.txt"), workDir.filePath("sonnenpfad.txt")));
+    previousDir = QDir::currentPath();
+    QDir::setCurrent(workDir.path());
+    previousPaths = graphics::WindowState().paths;
+    graphics::WindowState().paths = graphics::DeriveProgramPaths(workDir.filePath("sonnenpfad").toStdString());
+
+    DriverState() = JourneyDriverState{};
+    graphics::InitDone = false;
+    window = std::make_unique<graphics::TGrundfenster>();
+    new graphics::TEingabeDialog(window.get());  // owned by the window
+    ConnectJourneyDriver();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    DrainKeys();
+  }
+
+  void TearDown() override {
+    graphics::TickHook = graphics::DoNothing;
+    graphics::InitHook = graphics::DoNothing;
+    graphics::InitDone = false;
+    earthmap::MapFileState().missingMapFile = earthmap::ExitForMissingMapFile;
+    window.reset();
+    DrainKeys();
+    graphics::WindowState().paths = previousPaths;
+    QDir::setCurrent(previousDir);
+  }
+
+  // Waits until the walk has been set up and the timer is no longer driving it: from
+  // then on each JourneyTick() of the test is one tick.
+  void TakeOverTheTicks() {
+    ASSERT_TRUE(WaitFor([] {
+      if (!graphics::InitDone) return false;
+      graphics::TickHook = graphics::DoNothing;
+      return true;
+    }));
+  }
+
+  void Press(char key) { QTest::keyClick(window.get(), key); }
+
+  QTemporaryDir workDir;
+  QString previousDir;
+  graphics::ProgramPaths previousPaths;
+  std::unique_ptr<graphics::TGrundfenster> window;
+};
+
+std::int32_t Steps() { return DriverState().Journey.StepCount; }
+
+QString FromLatin1(const char* text) { return QString::fromLatin1(text); }
+
+// Pixels of image inside rect in exactly the colour of palette entry color.
+int PixelsOfColor(const QImage& image, const QRect& rect, graphics::ColorIndex color) {
+  const QRgb wanted = graphics::Kernel().Colors()[static_cast<std::size_t>(color)] | 0xff000000u;
+  const QRect area = rect.intersected(image.rect());
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if ((image.pixel(x, y) | 0xff000000u) == wanted) ++count;
+  return count;
+}
+
+// Pixels of image inside rect that are not white.
+int InkPixels(const QImage& image, const QRect& rect) {
+  const QRect area = rect.intersected(image.rect());
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if ((image.pixel(x, y) | 0xff000000u) != 0xffffffffu) ++count;
+  return count;
+}
+
+// The summary of the same walk computed without a window.
+std::vector<std::string> HeadlessSummary(const JourneyParameters& parameters) {
+  JourneyState state;
+  EnterJourneyParameters(state, parameters);
+  PrepareJourney(state);
+  NullJourneyCanvas canvas;
+  while (!state.SummaryShown) JourneyStep(state, canvas);
+  return JourneySummaryLines(state);
+}
+
+TEST(SavedPictureName, TwoDigitsUpTo99ThenTheWholeNumber) {
+  const struct {
+    std::int32_t counter;
+    const char* name;
+  } cases[] = {{1, "sonnenpfad01.bmp"},  {9, "sonnenpfad09.bmp"},   {10, "sonnenpfad10.bmp"},
+               {99, "sonnenpfad99.bmp"}, {100, "sonnenpfad100.bmp"}, {1234, "sonnenpfad1234.bmp"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.counter);
+    EXPECT_EQ(SavedPictureName("sonnenpfad", c.counter), c.name);
+  }
+}
+
+// Whether image shows a title in its top rows, centred: ink in the middle column band.
+bool ShowsTitle(const QImage& image) {
+  const int cell = graphics::Kernel().CellHeight();
+  return InkPixels(image, QRect(image.width() / 2 - 40, 0, 80, 3 * cell)) > 20;
+}
+
+TEST_F(SonnenpfadProgram, DefaultAnswersWalkTheDefaultWalkToItsSummary) {
+  QImage firstPromptScreen;
+  ScriptedUser user(std::vector<std::optional<QString>>(8, Keep), [&] {
+    if (firstPromptScreen.isNull()) firstPromptScreen = window->Image().copy();
+  });
+  ASSERT_TRUE(WaitFor([] { return DriverState().Journey.SummaryShown; }));
+  EXPECT_TRUE(ShowsTitle(firstPromptScreen)) << "the title page behind the prompts";
+
+  const AskedPrompt expected[] = {
+      {FromLatin1("geogr. Breite in Grad"), "51.45"},
+      {FromLatin1("geogr. L\xE4nge in Grad (\xF6.L.>0)"), "7.0"},
+      {FromLatin1("Datum: Tag"), "22"},
+      {FromLatin1("Datum: Monat"), "12"},
+      {FromLatin1("Datum.Jahr"), "2004"},
+      {FromLatin1("v in km/h"), "5"},
+      {FromLatin1("Integrationsintervall in km"), "1"},
+      {FromLatin1("Sollen St\xE4" "dte gezeichnet werden?"), "n"},
+  };
+  ASSERT_EQ(user.asked.size(), std::size(expected)) << "each prompt once, although ticks went on meanwhile";
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].prompt.toStdString());
+    EXPECT_EQ(user.asked[i].prompt, expected[i].prompt);
+    EXPECT_EQ(user.asked[i].proposal, expected[i].proposal);
+  }
+
+  const JourneyState& journey = DriverState().Journey;
+  EXPECT_EQ(journey.Start.Latitude, 51.45L * astro::DegreeFactor);
+  EXPECT_EQ(journey.Start.Longitude, 7.0L * astro::DegreeFactor);
+  EXPECT_EQ(journey.JourneyDate.Day, 22);
+  EXPECT_EQ(journey.JourneyDate.Month, 12);
+  EXPECT_EQ(journey.JourneyDate.Year, 2004);
+  EXPECT_EQ(journey.Speed, 5.0L);
+  EXPECT_EQ(journey.StepLength, 1.0L);
+  EXPECT_FALSE(DriverState().Texts.DrawCities);
+
+  const std::vector<std::string> lines = JourneySummaryLines(journey);
+  EXPECT_EQ(lines, HeadlessSummary({51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L}));
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "ges. Wegstrecke:   40.0 km");
+  EXPECT_EQ(lines[1], "Gesamtzeit:    8.0 h");
+  EXPECT_EQ(lines[2], "Zielort: 51.14\xB0,   7.00\xB0");
+  EXPECT_EQ(lines[3], "Entfernung vom Startort:    34.3 km");
+
+  // On the screen the path in light blue, and the summary: drawn once more over the
+  // screen, with its white text background, it changes no pixel.
+  const QImage screen = window->Image().copy();
+  EXPECT_GT(PixelsOfColor(screen, screen.rect(), graphics::ColorLightBlue), 40);
+  JourneyState again = journey;
+  again.SummaryShown = false;
+  WindowCanvas canvas;
+  JourneyStep(again, canvas);
+  ASSERT_TRUE(again.SummaryShown);
+  EXPECT_EQ(window->Image(), screen);
+}
+
+TEST_F(SonnenpfadProgram, EscAfterTheSummaryAsksAgainProposingTheAnswersTyped) {
+  const std::vector<std::optional<QString>> answers = {"51,5", "7.2", "21", "6", "2005", "4", "2", "Ja"};
+  auto first = std::make_unique<ScriptedUser>(answers);
+  ASSERT_TRUE(WaitFor([] { return DriverState().Journey.SummaryShown; }));
+  const JourneyState& journey = DriverState().Journey;
+  EXPECT_EQ(journey.Start.Latitude, 51.5L * astro::DegreeFactor) << "the decimal comma";
+  EXPECT_EQ(DriverState().Texts.LatitudeText, "51,5") << "kept as typed";
+  EXPECT_EQ(journey.StepLength, 2.0L);
+  EXPECT_FALSE(DriverState().Texts.DrawCities) << "the last character of Ja is a";
+  const std::int32_t walked = Steps();
+  first.reset();
+
+  std::vector<std::int32_t> stepsDuringPrompts;
+  QImage firstPromptScreen;
+  ScriptedUser second(std::vector<std::optional<QString>>(8, Keep), [&] {
+    if (firstPromptScreen.isNull()) firstPromptScreen = window->Image().copy();
+    stepsDuringPrompts.push_back(Steps());
+  });
+  Press('\x1b');
+  ASSERT_TRUE(WaitFor([&] { return second.Done() && graphics::InitDone && !DriverState().InputRequested; }));
+  ASSERT_EQ(second.asked.size(), 8u);
+  const char* const proposals[] = {"51,5", "7.2", "21", "6", "2005", "4", "2", "a"};
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(second.asked[i].proposal, proposals[i]) << i;
+  EXPECT_EQ(stepsDuringPrompts, std::vector<std::int32_t>(8, walked)) << "no tick stepped during the prompts";
+  EXPECT_TRUE(ShowsTitle(firstPromptScreen));
+  EXPECT_EQ(PixelsOfColor(firstPromptScreen, firstPromptScreen.rect(), graphics::ColorLightBlue), 0)
+      << "the old walk was cleared away";
+  ASSERT_TRUE(WaitFor([] { return DriverState().Journey.SummaryShown; }));
+  EXPECT_EQ(Steps(), walked) << "the same walk again";
+}
+
+struct KeyCase {
+  const char* name;
+  char key;  // 0: no key pending
+  std::int32_t steps;
+  bool paused;
+  bool singleStep;
+};
+
+TEST_F(SonnenpfadProgram, KeysPauseStepAndSaveOneTickAtATime) {
+  // A walk of 4000 steps, far from its end throughout.
+  ScriptedUser user({Keep, Keep, Keep, Keep, Keep, Keep, "0.01", Keep});
+  TakeOverTheTicks();
+  ASSERT_FALSE(DriverState().Journey.SummaryShown);
+
+  const KeyCase cases[] = {
+      {"no key: a step", 0, 1, false, false},
+      {"p: one more step, then the pause", 'p', 1, true, false},
+      {"paused: no step", 0, 0, true, false},
+      {"s while paused only resumes, and the walk goes on in the same tick", 's', 1, false, false},
+      {"P is no command", 'P', 1, false, false},
+      {"S is no command", 'S', 1, false, false},
+      {"E is no command", 'E', 1, false, false},
+      {"e: single steps, the first at once", 'e', 1, false, true},
+      {"single steps without a key: none", 0, 0, false, true},
+      {"E gives one single step", 'E', 1, false, true},
+      {"x gives one single step", 'x', 1, false, true},
+      {"p while single-stepping: a step, then the pause", 'p', 1, true, true},
+      {"the key that ends the pause is used up: no single step", 'x', 0, false, true},
+      {"e: back to continuous walking", 'e', 1, false, false},
+      {"continuous again", 0, 1, false, false},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::int32_t before = Steps();
+    if (c.key != 0) Press(c.key);
+    JourneyTick();
+    EXPECT_EQ(Steps() - before, c.steps);
+    EXPECT_EQ(DriverState().Paused, c.paused);
+    EXPECT_EQ(DriverState().SingleStep, c.singleStep);
+    EXPECT_FALSE(graphics::KeyPressed()) << "one key per tick, and it is used up";
+  }
+  EXPECT_EQ(DriverState().PictureCounter, 0);
+  EXPECT_TRUE(QDir().entryList({"*.bmp"}).isEmpty()) << "no picture while paused or for S";
+
+  // "s": the screen as it was before the tick, the whole client area, then a step.
+  const QImage screen = window->Image().copy();
+  std::int32_t before = Steps();
+  Press('s');
+  JourneyTick();
+  EXPECT_EQ(Steps() - before, 1);
+  EXPECT_EQ(DriverState().PictureCounter, 1);
+  ASSERT_EQ(QDir().entryList({"*.bmp"}), QStringList{"sonnenpfad01.bmp"});
+  const QImage saved(QStringLiteral("sonnenpfad01.bmp"));
+  EXPECT_EQ(saved.size(), window->size());
+  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), screen);
+
+  // Esc in single-step mode asks again; the same tick makes the first step of the new
+  // walk, which starts in continuous mode.
+  Press('e');
+  JourneyTick();
+  ASSERT_TRUE(DriverState().SingleStep);
+  ASSERT_TRUE(WaitFor([] { return graphics::DrawingWindowActive(); }));
+  {
+    ScriptedUser again(std::vector<std::optional<QString>>(8, Keep));
+    Press('\x1b');
+    JourneyTick();
+    EXPECT_EQ(again.asked.size(), 8u);
+  }
+  EXPECT_EQ(Steps(), 1) << "the first step of the new walk";
+  EXPECT_FALSE(DriverState().SingleStep);
+  EXPECT_FALSE(DriverState().Paused);
+  EXPECT_FALSE(DriverState().InputRequested);
+
+  // Esc while walking, with the timer ticking during the prompts: those ticks leave
+  // the old walk standing.
+  JourneyTick();
+  before = Steps();
+  ASSERT_EQ(before, 2);
+  ASSERT_TRUE(WaitFor([] { return graphics::DrawingWindowActive(); }));
+  {
+    std::vector<std::int32_t> stepsDuringPrompts;
+    ScriptedUser again(std::vector<std::optional<QString>>(8, Keep), [&] { stepsDuringPrompts.push_back(Steps()); });
+    graphics::TickHook = JourneyTick;
+    Press('\x1b');
+    JourneyTick();
+    graphics::TickHook = graphics::DoNothing;
+    EXPECT_EQ(stepsDuringPrompts, std::vector<std::int32_t>(8, before));
+    EXPECT_EQ(Steps(), 1);
+  }
+
+  // The picture counter goes on across walks.
+  Press('s');
+  JourneyTick();
+  EXPECT_EQ(QDir().entryList({"*.bmp"}), (QStringList{"sonnenpfad01.bmp", "sonnenpfad02.bmp"}));
+}
+
+TEST_F(SonnenpfadProgram, MissingMapFileMessageIsALineOnTheWindowAndAnErrorBox) {
+  graphics::Kernel().InitPalette();
+  graphics::Kernel().SetTextCursor(graphics::Kernel().CellWidth(), 200);
+  graphics::Kernel().SetTextJustify(2, 0);  // as the summary of a walk leaves it
+  const std::string message = earthmap::MissingMapFileMessage("grenze_1.bin");
+  QString boxText;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      boxText = box->text();
+      box->accept();
+    }
+  });
+  closer.start(5);
+  ConfirmMissingMapFile(message, /*fromTerminal=*/false);
+  EXPECT_EQ(boxText, QStringLiteral(" \"grenze_1.bin\" nicht gefunden ! ")) << "the message without its bell";
+  EXPECT_EQ(graphics::TickHook, &graphics::DoNothing) << "no walk goes on behind the message";
+  const int cell = graphics::Kernel().CellHeight();
+  EXPECT_EQ(graphics::Kernel().TextCursor().y, 200 + cell);
+  const int width = graphics::Kernel().TextWidth(message);
+  const QImage& image = window->Image();
+  EXPECT_GT(InkPixels(image, QRect(0, 200 - cell, graphics::Kernel().CellWidth() + width, cell + 1)), 100);
+  EXPECT_EQ(InkPixels(image, QRect(0, 0, image.width(), 200 - cell)), 0);
+  EXPECT_EQ(InkPixels(image, QRect(0, 201, image.width(), image.height())), 0);
+}
+
+// Needs a real X server: run under xvfb-run with QT_QPA_PLATFORM=xcb.
+TEST_F(SonnenpfadProgram, ScreenshotUnderXShowsTheMapAndThePath) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "needs an X display (platform " << QGuiApplication::platformName().toStdString() << ")";
+  // From Kiel at 100 km/h: the Baltic coast and many borders are in view.
+  ScriptedUser user({"54.32", "10.14", Keep, Keep, Keep, "100", Keep, Keep});
+  ASSERT_TRUE(WaitFor([] { return DriverState().Journey.SummaryShown; }));
+  const int maxY = graphics::Kernel().GetMaxY();
+  const QRect map(0, 0, maxY + 1, maxY + 1);
+  QImage shot;
+  EXPECT_TRUE(WaitFor([&] {
+    shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    return shot.copy(map) == window->Image().copy(map);
+  })) << "the screen shows the picture of the window";
+  // The map's left part, clear of the texts at the right and at the bottom.
+  const QRect clear(0, 0, maxY - 150, maxY - 40);
+  EXPECT_GT(PixelsOfColor(shot, clear, graphics::ColorLightBlue), 500) << "the path";
+  EXPECT_GT(PixelsOfColor(shot, clear, graphics::ColorBlack), 1000) << "the coastlines";
+  EXPECT_GT(PixelsOfColor(shot, clear, graphics::ColorLightRed), 1000) << "the borders";
+  shot.save(QStringLiteral(SONNENPFAD_SCREENSHOT));
+}
+
+// The program ends in a child process; see sonnenpfad_probe.cpp.
+struct EndingCase {
+  const char* name;
+  const char* mode;
+  const char* missingFile;  // left out of the working folder, or nullptr
+  int exitCode;
+  const char* output;  // what the output must contain
+};
+
+QProcessEnvironment ProbeEnvironment() {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  const QString lsanOptions = environment.value(QStringLiteral("LSAN_OPTIONS"));
+  environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                     lsanOptions + (lsanOptions.isEmpty() ? "" : ":") +
+                         QStringLiteral("suppressions=" SONNENPFAD_PROBE_SUPPRESSIONS));
+  if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  return environment;
+}
+
+TEST(EndingTheProgram, CancelEscAndCtrlCEndWithZeroAMissingMapFileWithOne) {
+  const EndingCase cases[] = {
+      {"cancel button of the first prompt", "cancel", nullptr, 0, ""},
+      {"Esc in the first prompt", "dialog-esc", nullptr, 0, ""},
+      {"Ctrl+C while walking", "ctrl-c", nullptr, 0, "walking"},
+      {"missing grenze_1.bin", "answer", "grenze_1.bin", 1, "box:[ \"grenze_1.bin\" nicht gefunden ! ]"},
+      {"missing coastlines", "answer", "ERDE_1.BIN", 1, "box:[ \"ERDE_1.BIN\" nicht gefunden ! ]"},
+  };
+  for (const EndingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    CopyMapData(folder.path(), QString::fromLatin1(c.missingFile));
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::MergedChannels);
+    probe.setProcessEnvironment(ProbeEnvironment());
+    probe.setWorkingDirectory(folder.path());
+    probe.start(QStringLiteral(SONNENPFAD_PROBE), {QString::fromLatin1(c.mode)});
+    ASSERT_TRUE(probe.waitForStarted(PatienceMs));
+    probe.closeWriteChannel();  // the standard input is no terminal
+    ASSERT_TRUE(probe.waitForFinished(PatienceMs)) << "the probe did not end";
+    const std::string output = probe.readAll().toStdString();
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(probe.exitCode(), c.exitCode) << output;
+    EXPECT_NE(output.find(c.output), std::string::npos) << output;
+  }
+}
+
+// With a terminal as standard input the message waits for one line of it instead of
+// a box; script(1) gives the probe a terminal, and the line is typed a second after
+// the last prompt has been answered.
+TEST(EndingTheProgram, MissingMapFileWaitsForALineOfATerminal) {
+  if (QStringLiteral(SONNENPFAD_SCRIPT).isEmpty()) GTEST_SKIP() << "script(1) is not installed";
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  CopyMapData(folder.path(), QStringLiteral("grenze_1.bin"));
+  QProcess terminal;
+  terminal.setProcessChannelMode(QProcess::MergedChannels);
+  terminal.setProcessEnvironment(ProbeEnvironment());
+  terminal.setWorkingDirectory(folder.path());
+  terminal.start(QStringLiteral(SONNENPFAD_SCRIPT),
+                 {"-q", "-e", "-c", QStringLiteral("'" SONNENPFAD_PROBE "' answer-then-read-line"), "/dev/null"});
+  ASSERT_TRUE(terminal.waitForStarted(PatienceMs));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        terminal.waitForReadyRead(50);
+        return terminal.peek(1 << 16).contains("answered");
+      },
+      PatienceMs))
+      << terminal.readAll().toStdString();
+  EXPECT_FALSE(terminal.waitForFinished(1000)) << "the program ended without waiting for the line";
+  terminal.write("\n");
+  ASSERT_TRUE(terminal.waitForFinished(PatienceMs)) << "the line did not end the program";
+  const std::string output = terminal.readAll().toStdString();
+  EXPECT_EQ(terminal.exitCode(), 1) << output;
+  EXPECT_EQ(output.find("box:"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace app
