@@ -32,14 +32,14 @@
 #include "graphics/drawing_window.h"
 #include "graphics/input_dialog.h"
 #include "graphics/kernel.h"
-#include "tests/app/scripted_user.h"
+#include "tests/support/scripted_user.h"
 
 namespace app {
 namespace {
 
-using testing::AskedPrompt;
-using testing::Keep;
-using testing::ScriptedUser;
+using test_support::AskedPrompt;
+using test_support::Keep;
+using test_support::ScriptedUser;
 
 constexpr int PatienceMs = 20000;  // ms; a walk with its map takes well under a second
 

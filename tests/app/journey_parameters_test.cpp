@@ -18,13 +18,13 @@
 #include "graphics/drawing_window.h"
 #include "graphics/input_dialog.h"
 #include "graphics/kernel.h"
-#include "tests/app/scripted_user.h"
+#include "tests/support/scripted_user.h"
 
 namespace app {
 namespace {
 
-using testing::Keep;
-using testing::ScriptedUser;
+using test_support::Keep;
+using test_support::ScriptedUser;
 using Answers = std::vector<std::optional<QString>>;
 
 const QString LatitudePrompt = QStringLiteral("geogr. Breite in Grad");
@@ -44,7 +44,7 @@ class JourneyParameters : public ::testing::Test {
   void TearDown() override { window.reset(); }
 
   // Runs the prompts with answers; returns the prompts and proposals shown.
-  std::vector<testing::AskedPrompt> Ask(const Answers& answers) {
+  std::vector<test_support::AskedPrompt> Ask(const Answers& answers) {
     ScriptedUser user(answers);
     AskJourneyParameters(texts, state);
     EXPECT_TRUE(user.Done());

@@ -18,44 +18,16 @@
 #include "astro/maths.h"
 #include "earthmap/packed_reader.h"
 #include "earthmap/packed_records.h"
+#include "tests/support/temporary_directory.h"
 
 namespace earthmap::testing {
 
 namespace fs = std::filesystem;
 
-// The map files are opened by bare name, so every test runs in a fresh temporary
-// working directory of its own, removed afterwards.
-class InTemporaryDirectory : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "earthmap_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(directory_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(directory_);
-  }
-
-  fs::path directory_;
-  fs::path previous_;
-};
-
-inline void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline void WriteText(const std::string& name, const std::string& text) {
-  std::ofstream(name, std::ios::binary | std::ios::trunc) << text;
-}
-
-inline std::vector<std::uint8_t> ReadBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::InTemporaryDirectory;
+using test_support::ReadBytes;
+using test_support::WriteBytes;
+using test_support::WriteText;
 
 // Little-endian single floats, as "ERDE.BIN" holds them.
 inline std::vector<std::uint8_t> FloatBytes(const std::vector<float>& values) {

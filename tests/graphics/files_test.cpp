@@ -10,36 +10,29 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temporary_directory.h"
+
 namespace graphics {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FileReadableTest : public ::testing::Test {
+class FileReadableTest : public test_support::InTemporaryFolder {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "file_readable_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(directory_); }
-
   // Creates a file with a little content and the given permission bits.
   std::string MakeFile(const std::string& name, fs::perms permissions) const {
-    const fs::path path = directory_ / name;
+    const fs::path path = folder_ / name;
     std::ofstream(path) << "ERDE\n";
     fs::permissions(path, permissions);
     return path.string();
   }
-
-  fs::path directory_;
 };
 
 TEST_F(FileReadableTest, ExistingFilesAndFailures) {
   const std::string plain = MakeFile("CITY.DAT", fs::perms::owner_read | fs::perms::owner_write);
   const std::string readOnly = MakeFile("ERDE.BIN", fs::perms::owner_read);
-  const std::string missing = (directory_ / "ERDE_9.BIN").string();
-  const std::string inMissingDirectory = (directory_ / "nirgends" / "ERDE.BIN").string();
+  const std::string missing = (folder_ / "ERDE_9.BIN").string();
+  const std::string inMissingDirectory = (folder_ / "nirgends" / "ERDE.BIN").string();
   const std::string throughAFile = plain + "/ERDE.BIN";
 
   struct Case {
@@ -54,8 +47,8 @@ TEST_F(FileReadableTest, ExistingFilesAndFailures) {
       {"missing file", missing, false},
       {"missing directory", inMissingDirectory, false},
       {"file used as a directory", throughAFile, false},
-      {"directory", directory_.string(), false},
-      {"directory with a trailing slash", directory_.string() + "/", false},
+      {"directory", folder_.string(), false},
+      {"directory with a trailing slash", folder_.string() + "/", false},
       {"NUL cuts off an existing prefix", plain + std::string(1, '\0') + "x", false},
   };
   for (const Case& c : cases) {
@@ -67,7 +60,7 @@ TEST_F(FileReadableTest, ExistingFilesAndFailures) {
 TEST_F(FileReadableTest, RelativeNameFromTheWorkingDirectory) {
   MakeFile("lake_1.bin", fs::perms::owner_read);
   const fs::path previous = fs::current_path();
-  fs::current_path(directory_);
+  fs::current_path(folder_);
   const bool found = FileReadable("lake_1.bin");
   const bool other = FileReadable("lake_2.bin");
   fs::current_path(previous);
@@ -81,7 +74,7 @@ TEST_F(FileReadableTest, FileWithoutReadPermission) {
 }
 
 TEST_F(FileReadableTest, NamedPipeWithoutWriterDoesNotBlock) {
-  const std::string pipe = (directory_ / "pipe").string();
+  const std::string pipe = (folder_ / "pipe").string();
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   EXPECT_TRUE(FileReadable(pipe));
 }

@@ -1,50 +1,23 @@
 #include "graphics/prompts.h"
 
 #include <algorithm>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QImage>
-#include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "graphics/kernel.h"
+#include "tests/support/scripted_user.h"
 
 namespace graphics {
 namespace {
 
-// Answers every input dialog that opens with the next of the given texts, as a user
-// would: replace the proposal, press Enter. Remembers the proposals it was shown.
-class ScriptedUser {
- public:
-  explicit ScriptedUser(std::deque<QString> answers) : answers_(std::move(answers)) {
-    QObject::connect(&poll_, &QTimer::timeout, [this] { AnswerIfAsked(); });
-    poll_.start(5);
-  }
-
-  std::vector<QString> proposals;
-
- private:
-  void AnswerIfAsked() {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (dialog == nullptr || answers_.empty()) return;
-    auto* edit = dialog->findChild<QLineEdit*>();
-    if (edit == nullptr) return;
-    proposals.push_back(edit->text());
-    edit->setText(answers_.front());
-    answers_.pop_front();
-    QTest::keyClick(edit, Qt::Key_Return);
-  }
-
-  std::deque<QString> answers_;
-  QTimer poll_;
-};
+using test_support::ScriptedUser;
 
 class Prompts : public ::testing::Test {
  protected:
@@ -63,36 +36,36 @@ class Prompts : public ::testing::Test {
 };
 
 TEST_F(Prompts, RealAcceptsADecimalCommaAndKeepsTheTypedText) {
-  ScriptedUser user({"7,5"});
+  ScriptedUser user({QString("7,5")});
   std::string text = "51.45";
   long double value = 0.0L;
   InputReal("geogr. Breite in Grad", text, value);
   EXPECT_EQ(value, 7.5L);
   EXPECT_EQ(text, "7,5");
-  ASSERT_EQ(user.proposals.size(), 1u);
-  EXPECT_EQ(user.proposals[0], "51.45");
+  ASSERT_EQ(user.asked.size(), 1u);
+  EXPECT_EQ(user.asked[0].proposal, "51.45");
   EXPECT_EQ(Kernel().TextCursor().x, 10) << "no bell for a valid answer";
 }
 
 TEST_F(Prompts, UnparsableAnswerRingsTheBellAndAsksAgainWithTheTypedText) {
-  ScriptedUser user({"7;5", "7.25"});
+  ScriptedUser user({QString("7;5"), QString("7.25")});
   std::string text = "1";
   long double value = 0.0L;
   InputReal("v in km/h", text, value);
   EXPECT_EQ(value, 7.25L);
-  ASSERT_EQ(user.proposals.size(), 2u);
-  EXPECT_EQ(user.proposals[1], "7;5");
+  ASSERT_EQ(user.asked.size(), 2u);
+  EXPECT_EQ(user.asked[1].proposal, "7;5");
   EXPECT_GT(Kernel().TextCursor().x, 10) << "the bell character was written as flowing text";
 }
 
 TEST_F(Prompts, IntegerRefusesADecimalPoint) {
-  ScriptedUser user({"12.0", "12"});
+  ScriptedUser user({QString("12.0"), QString("12")});
   std::string text = "22";
   std::int32_t value = 0;
   InputInteger("Datum: Tag", text, value);
   EXPECT_EQ(value, 12);
   EXPECT_EQ(text, "12");
-  EXPECT_EQ(user.proposals.size(), 2u);
+  EXPECT_EQ(user.asked.size(), 2u);
 }
 
 // Whether any pixel of the band of rows top … bottom, right of x = left, is not white.
@@ -105,7 +78,7 @@ bool InkInBand(const QImage& image, int left, int top, int bottom) {
 
 TEST_F(Prompts, RefusedValueRingsTheBellWritesTheReasonAsALineAndAsksAgain) {
   Kernel().SetTextJustify(2, 0);  // as right-aligned text before left it: the reason reads from the cursor on
-  ScriptedUser user({"95", "45,5"});
+  ScriptedUser user({QString("95"), QString("45,5")});
   std::vector<long double> checked;
   std::string text = "51.45";
   long double value = 0.0L;
@@ -116,8 +89,8 @@ TEST_F(Prompts, RefusedValueRingsTheBellWritesTheReasonAsALineAndAsksAgain) {
   });
   EXPECT_EQ(value, 45.5L);
   EXPECT_EQ(text, "45,5");
-  ASSERT_EQ(user.proposals.size(), 2u);
-  EXPECT_EQ(user.proposals[1], "95") << "the refused text is proposed again";
+  ASSERT_EQ(user.asked.size(), 2u);
+  EXPECT_EQ(user.asked[1].proposal, "95") << "the refused text is proposed again";
   EXPECT_EQ(checked, (std::vector<long double>{95.0L, 45.5L})) << "the check sees the parsed value";
   // Bell and reason stand on the line the cursor was on; the cursor is on the next.
   const int cell = Kernel().CellHeight();
@@ -128,7 +101,7 @@ TEST_F(Prompts, RefusedValueRingsTheBellWritesTheReasonAsALineAndAsksAgain) {
 }
 
 TEST_F(Prompts, IntegerCheckRefusesLikeAnUnparsableAnswer) {
-  ScriptedUser user({"13", "x", "12"});
+  ScriptedUser user({QString("13"), QString("x"), QString("12")});
   std::string text = "12";
   std::int32_t value = 0;
   InputInteger("Datum: Monat", text, value, [](std::int32_t v) -> std::optional<std::string> {
@@ -136,9 +109,9 @@ TEST_F(Prompts, IntegerCheckRefusesLikeAnUnparsableAnswer) {
     return std::nullopt;
   });
   EXPECT_EQ(value, 12);
-  ASSERT_EQ(user.proposals.size(), 3u);
-  EXPECT_EQ(user.proposals[1], "13");
-  EXPECT_EQ(user.proposals[2], "x");
+  ASSERT_EQ(user.asked.size(), 3u);
+  EXPECT_EQ(user.asked[1].proposal, "13");
+  EXPECT_EQ(user.asked[2].proposal, "x");
   EXPECT_EQ(Kernel().TextCursor().y, 20 + Kernel().CellHeight()) << "one reason line, the bell of x behind it";
   EXPECT_GT(Kernel().TextCursor().x, Kernel().CellWidth());
 }

@@ -8,14 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "earthmap/packed_records.h"
-#include "tests/mapgen/temporary_folder.h"
+#include "tests/support/temporary_directory.h"
 #include "tools/mapgen/packed_check.h"
 
 namespace mapgen {
 namespace {
 
-using testing::InTemporaryFolder;
-using testing::WriteBytes;
+using test_support::InTemporaryFolder;
+using test_support::WriteBytes;
 
 constexpr double Pi = std::numbers::pi;
 constexpr double AngleStepDeg = 360.0 / 8191.0;

@@ -10,14 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "earthmap/map_files.h"
-#include "tests/mapgen/temporary_folder.h"
+#include "tests/support/temporary_directory.h"
 
 namespace mapgen {
 namespace {
 
-using testing::InTemporaryFolder;
-using testing::ReadText;
-using testing::WriteText;
+using test_support::InTemporaryFolder;
+using test_support::ReadText;
+using test_support::WriteText;
 
 constexpr double RadPerDeg = std::numbers::pi / 180.0;
 

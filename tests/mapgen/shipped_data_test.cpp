@@ -16,15 +16,15 @@
 #include "earthmap/map_files.h"
 #include "earthmap/packed_records.h"
 #include "earthmap/packed_writer.h"
-#include "tests/mapgen/temporary_folder.h"
+#include "tests/support/temporary_directory.h"
 #include "tools/mapgen/packed_check.h"
 
 namespace mapgen {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::InTemporaryFolder;
-using testing::ReadText;
+using test_support::InTemporaryFolder;
+using test_support::ReadText;
 
 constexpr double Pi = std::numbers::pi;
 constexpr double DegPerRad = 180.0 / Pi;

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace mapgen::testing {
+namespace test_support {
 
 namespace fs = std::filesystem;
 
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 class InTemporaryFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "mapgen_XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "sonnenpfad_XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
   }
@@ -28,6 +28,25 @@ class InTemporaryFolder : public ::testing::Test {
   std::string File(const std::string& name) const { return (folder_ / name).string(); }
 
   fs::path folder_;
+};
+
+// The same folder as the working directory for the test: the program opens its map
+// files by bare name.
+class InTemporaryDirectory : public InTemporaryFolder {
+ protected:
+  void SetUp() override {
+    InTemporaryFolder::SetUp();
+    directory_ = folder_;
+    previous_ = fs::current_path();
+    fs::current_path(directory_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    InTemporaryFolder::TearDown();
+  }
+
+  fs::path directory_;
+  fs::path previous_;
 };
 
 inline void WriteText(const std::string& file, const std::string& text) {
@@ -44,4 +63,9 @@ inline void WriteBytes(const std::string& file, const std::vector<std::uint8_t>&
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace mapgen::testing
+inline std::vector<std::uint8_t> ReadBytes(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace test_support

@@ -17,7 +17,7 @@
 
 #include "graphics/input_dialog.h"
 
-namespace app::testing {
+namespace test_support {
 
 // Enter alone: the proposal is accepted as it stands.
 inline const std::optional<QString> Keep = std::nullopt;
@@ -80,4 +80,4 @@ class ScriptedUser {
   QTimer deadline_;
 };
 
-}  // namespace app::testing
+}  // namespace test_support
