@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "graphics/colors.h"
+#include "graphics/drawing_window.h"
 #include "graphics/kernel.h"
 
 namespace {
@@ -23,9 +24,7 @@ constexpr int ScreenHeight = 1080;  // pixels
 struct Screen {
   Screen() : image(ScreenWidth, ScreenHeight, QImage::Format_RGB32) {
     graphics::RegisterFontSubstitutions();
-    QFont font("System");
-    font.setPixelSize(13);
-    kernel.Bind(&image, ScreenWidth, ScreenHeight, font);
+    kernel.Bind(&image, ScreenWidth, ScreenHeight, graphics::WindowDefaultFont());
     kernel.InitPalette();
     kernel.ClearScreen();
   }

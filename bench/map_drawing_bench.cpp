@@ -26,6 +26,7 @@
 #include "earthmap/map_drawing.h"
 #include "earthmap/map_point.h"
 #include "graphics/colors.h"
+#include "graphics/drawing_window.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
 
@@ -66,9 +67,7 @@ bool Prepare(std::string& error) {
   fs::current_path(pattern);
 
   graphics::RegisterFontSubstitutions();
-  QFont font("System");
-  font.setPixelSize(13);
-  graphics::Kernel().Bind(&Screen(), ScreenWidth, ScreenHeight, font);
+  graphics::Kernel().Bind(&Screen(), ScreenWidth, ScreenHeight, graphics::WindowDefaultFont());
   graphics::Kernel().InitPalette();
   graphics::Kernel().ClearScreen();
   // The whole earth as the scene sets it up: twice as wide as high.

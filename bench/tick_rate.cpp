@@ -5,17 +5,12 @@
 //   tick_rate [seconds per measurement, default 2]
 // Prints one line per hook: ticks, seconds, ticks per second.
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include <QApplication>
-#include <QByteArray>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
+#include "bench/window_measurement.h"
 #include "graphics/drawing_window.h"
 #include "graphics/kernel.h"
 
@@ -35,12 +30,7 @@ void DrawShortLine() {
 double Measure(const char* name, graphics::Procedure hook, int milliseconds) {
   ticks = 0;
   graphics::TickHook = hook;
-  QEventLoop loop;
-  QElapsedTimer clock;
-  QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-  clock.start();
-  loop.exec();
-  const double seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+  const double seconds = measurement::RunEventsFor(milliseconds);
   graphics::TickHook = graphics::DoNothing;
   const double rate = static_cast<double>(ticks) / seconds;
   std::printf("%-22s %8ld ticks in %.3f s: %7.1f ticks/s\n", name, ticks, seconds, rate);
@@ -50,18 +40,14 @@ double Measure(const char* name, graphics::Procedure hook, int milliseconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+  measurement::UseOffscreenWithoutDisplay();
   QApplication application(argc, argv);
-  const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2;
+  const int seconds = measurement::SecondsArgument(argc, argv);
 
   graphics::TGrundfenster window;
   graphics::Kernel().InitPalette();
-  std::printf("platform %s, screen %dx%d\n", qPrintable(QGuiApplication::platformName()), window.width(),
-              window.height());
-  QEventLoop settle;  // let the window be shown and painted once
-  QTimer::singleShot(200, &settle, &QEventLoop::quit);
-  settle.exec();
+  measurement::PrintPlatform(window);
+  measurement::RunEventsFor(200);  // the window shown and painted once
 
   Measure("empty TickHook", CountOnly, seconds * 1000);
   Measure("one line per tick", DrawShortLine, seconds * 1000);

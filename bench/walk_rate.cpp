@@ -9,15 +9,11 @@
 //   walk_rate [seconds per measurement, default 2]
 // Prints one line per measurement.
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include <QApplication>
-#include <QByteArray>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +25,7 @@
 #include "app/journey_driver.h"
 #include "app/walk.h"
 #include "app/window_canvas.h"
+#include "bench/window_measurement.h"
 #include "graphics/drawing_window.h"
 #include "graphics/input_dialog.h"
 
@@ -38,16 +35,6 @@ constexpr long double ShortStep = 0.001L;  // km: 40000 steps in the default wal
 
 long emptyTicks = 0;
 void CountOnly() { ++emptyTicks; }
-
-// Runs the message loop for the given time; returns the seconds it ran.
-double RunFor(int milliseconds) {
-  QEventLoop loop;
-  QElapsedTimer clock;
-  QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-  clock.start();
-  loop.exec();
-  return static_cast<double>(clock.nsecsElapsed()) * 1e-9;
-}
 
 // Starts the walk as the program does, through StartJourney on the first tick:
 // every prompt is confirmed with Enter, the step prompt answered with ShortStep.
@@ -93,27 +80,25 @@ double TimeSteps(app::JourneyCanvas& canvas, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+  measurement::UseOffscreenWithoutDisplay();
   QApplication application(argc, argv);
-  const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2;
+  const int seconds = measurement::SecondsArgument(argc, argv);
 
   graphics::TGrundfenster window;
   graphics::TEingabeDialog dialog(&window);
   app::ConnectJourneyDriver();
   graphics::TickHook = graphics::DoNothing;
-  std::printf("platform %s, screen %dx%d\n", qPrintable(QGuiApplication::platformName()), window.width(),
-              window.height());
-  RunFor(200);  // the window shown and painted once
+  measurement::PrintPlatform(window);
+  measurement::RunEventsFor(200);  // the window shown and painted once
   StartShortDefaultWalk(dialog);
 
   graphics::TickHook = CountOnly;
-  const double emptySeconds = RunFor(seconds * 1000);
+  const double emptySeconds = measurement::RunEventsFor(seconds * 1000);
   Report("empty TickHook", static_cast<double>(emptyTicks), emptySeconds, "ticks");
 
   graphics::TickHook = app::JourneyTick;
   const std::int32_t stepsBefore = app::DriverState().Journey.StepCount;
-  const double walkSeconds = RunFor(seconds * 1000);
+  const double walkSeconds = measurement::RunEventsFor(seconds * 1000);
   graphics::TickHook = graphics::DoNothing;
   Report("walk, JourneyTick per tick", app::DriverState().Journey.StepCount - stepsBefore, walkSeconds, "steps");
   if (app::DriverState().Journey.SummaryShown) std::printf("(the walk ended while measured)\n");

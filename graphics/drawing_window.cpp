@@ -67,6 +67,14 @@ void EndProgram() {
   std::exit(0);
 }
 
+QFont WindowDefaultFont() {
+  QFont font(QStringLiteral("System"));
+  font.setPixelSize(DefaultFontHeight);
+  font.setFixedPitch(true);
+  font.setStyleHint(QFont::TypeWriter);
+  return font;
+}
+
 void EnsureFontSubstitutions() {
   static const bool registered = (RegisterFontSubstitutions(), true);
   (void)registered;
@@ -88,10 +96,7 @@ TGrundfenster::TGrundfenster() {
   image_ = QImage(screenRect.size(), QImage::Format_RGB32);
   image_.fill(Qt::white);
 
-  QFont defaultFont(QStringLiteral("System"));
-  defaultFont.setPixelSize(DefaultFontHeight);
-  defaultFont.setFixedPitch(true);
-  defaultFont.setStyleHint(QFont::TypeWriter);
+  const QFont defaultFont = WindowDefaultFont();
   setFont(defaultFont);
   Kernel().Bind(&image_, screenRect.width(), screenRect.height(), defaultFont);
   Kernel().SetDamageCallback([this](const QRect& damaged) { update(damaged); });

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include <QFont>
 #include <QImage>
 #include <QString>
 #include <QTimer>
@@ -87,6 +88,11 @@ int RunModalPrompt(QDialog& dialog);
 // Registers the font substitutions before the first font is made; later calls do
 // nothing. The drawing window and the input dialog call it when they are created.
 void EnsureFontSubstitutions();
+
+// The window's default font, in which the kernel measures its first text cell:
+// "System", 13 pixels high, fixed pitch. Whoever binds the kernel to a picture of its
+// own (the calculator's pictures, tests) uses it too.
+QFont WindowDefaultFont();
 
 // --- The drawing window ------------------------------------------------------------
 

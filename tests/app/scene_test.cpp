@@ -30,6 +30,7 @@
 #include "earthmap/map_files.h"
 #include "earthmap/map_point.h"
 #include "graphics/colors.h"
+#include "graphics/drawing_window.h"
 #include "graphics/graphics_cursor.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
@@ -56,11 +57,6 @@ struct MissingMapFile {
 };
 void ThrowMissingMapFile(const std::string& message) { throw MissingMapFile{message}; }
 
-QFont WindowFont() {
-  QFont font("System");
-  font.setPixelSize(13);
-  return font;
-}
 
 // One line of a packed map file through the points (degrees), as map generators
 // encode it.
@@ -89,7 +85,7 @@ class Scene : public earthmap::testing::InTemporaryDirectory {
     graphics::RegisterFontSubstitutions();
     image.fill(White);
     graphics::DrawingKernel& kernel = graphics::Kernel();
-    kernel.Bind(&image, Width, Height, WindowFont());
+    kernel.Bind(&image, Width, Height, graphics::WindowDefaultFont());
     kernel.SetLineWidth(1);
     kernel.InitPalette();
     kernel.InitScreen("Times Roman", 10, 0);
@@ -155,7 +151,7 @@ class Scene : public earthmap::testing::InTemporaryDirectory {
     QImage alone(Width, Height, QImage::Format_RGB32);
     alone.fill(White);
     graphics::DrawingKernel kernel;
-    kernel.Bind(&alone, Width, Height, WindowFont());
+    kernel.Bind(&alone, Width, Height, graphics::WindowDefaultFont());
     kernel.InitPalette();
     kernel.SetTextJustify(horizontal, 0);
     kernel.SetFont(font, size, bold);
@@ -312,7 +308,7 @@ TEST_F(Scene, StartTextsAsTypedAndTheHelpLine) {
 
   graphics::DrawingKernel probe;
   QImage scratch(8, 8, QImage::Format_RGB32);
-  probe.Bind(&scratch, 8, 8, WindowFont());
+  probe.Bind(&scratch, 8, 8, graphics::WindowDefaultFont());
   probe.SetFont("Courier", 12, 1);
   const std::int32_t cw = probe.CellWidth();
   ASSERT_GT(cw, 0);

@@ -24,6 +24,7 @@
 #include "earthmap/map_point.h"
 #include "earthmap/packed_records.h"
 #include "graphics/colors.h"
+#include "graphics/drawing_window.h"
 #include "graphics/graphics_cursor.h"
 #include "graphics/io_error.h"
 #include "graphics/kernel.h"
@@ -133,9 +134,7 @@ class MapDrawingTest : public testing::InTemporaryDirectory {
     graphics::RegisterFontSubstitutions();
     image_ = QImage(Width, Height, QImage::Format_RGB32);
     image_.fill(White);
-    QFont font("System");
-    font.setPixelSize(13);
-    Kernel().Bind(&image_, Width, Height, font);
+    Kernel().Bind(&image_, Width, Height, graphics::WindowDefaultFont());
     Kernel().InitPalette();  // also gives the named colours back their values
     Kernel().SetDamageCallback(nullptr);
     files_->missingMapFile = [](const std::string& message) { throw MissingFile{message}; };

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/colors.h"
+#include "graphics/drawing_window.h"
 
 namespace graphics {
 namespace {
@@ -52,15 +53,10 @@ class KernelOnImage : public ::testing::Test {
     RegisterFontSubstitutions();
     image = QImage(64, 48, QImage::Format_RGB32);
     image.fill(White);
-    kernel.Bind(&image, 64, 48, WindowFont());
+    kernel.Bind(&image, 64, 48, graphics::WindowDefaultFont());
     kernel.InitPalette();
   }
 
-  static QFont WindowFont() {
-    QFont font("System");
-    font.setPixelSize(13);
-    return font;
-  }
 
   QRgb Colour(ColorIndex index) const { return kernel.Colors()[static_cast<std::size_t>(index)]; }
 
@@ -319,7 +315,7 @@ TEST_F(KernelOnImage, FloodFillWorksOnAnImageNeverPaintedBefore) {
   QImage fresh(16, 8, QImage::Format_RGB32);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 16; ++x) reinterpret_cast<QRgb*>(fresh.scanLine(y))[x] = (x + y) % 2 ? 0x00123456u : 0u;
-  kernel.Bind(&fresh, 16, 8, WindowFont());
+  kernel.Bind(&fresh, 16, 8, graphics::WindowDefaultFont());
   kernel.SetFillColor(255, ColorYellow, ColorYellow);
   kernel.FloodFill(3, 3, ColorRed);
   EXPECT_EQ(Count(fresh, Colour(ColorYellow)), 16 * 8);
@@ -482,11 +478,11 @@ TEST_F(KernelOnImage, ClearScreenPaintsTheScreenAreaWhiteAndKeepsTheState) {
   EXPECT_TRUE(kernel.OutlineOn());
 
   image.fill(qRgb(1, 2, 3));
-  kernel.Bind(&image, 32, 16, WindowFont());  // a screen smaller than the image
+  kernel.Bind(&image, 32, 16, graphics::WindowDefaultFont());  // a screen smaller than the image
   kernel.ClearScreen();
   EXPECT_EQ(InkBox(image, qRgb(1, 2, 3)), QRect(0, 0, 32, 16));
   kernel.SetDamageCallback([](const QRect&) {});
-  kernel.Bind(&image, 1000, 1000, WindowFont());  // and one larger
+  kernel.Bind(&image, 1000, 1000, graphics::WindowDefaultFont());  // and one larger
   kernel.ClearScreen();
   EXPECT_EQ(Count(image, White), 64 * 48);
 }

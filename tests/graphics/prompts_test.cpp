@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/drawing_window.h"
 #include "graphics/kernel.h"
 #include "tests/support/scripted_user.h"
 
@@ -24,9 +25,7 @@ class Prompts : public ::testing::Test {
   void SetUp() override {
     image = QImage(400, 300, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QFont font("System");
-    font.setPixelSize(13);
-    Kernel().Bind(&image, 400, 300, font);
+    Kernel().Bind(&image, 400, 300, graphics::WindowDefaultFont());
     Kernel().InitPalette();
     Kernel().SetTextCursor(10, 20);
   }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/drawing_window.h"
+
 namespace graphics {
 namespace {
 
@@ -36,9 +38,7 @@ class TitlePage : public ::testing::Test {
   void SetUp() override {
     image = QImage(640, 480, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QFont font("System");
-    font.setPixelSize(13);
-    kernel.Bind(&image, 640, 480, font);
+    kernel.Bind(&image, 640, 480, graphics::WindowDefaultFont());
     kernel.InitPalette();
     kernel.SetTextJustify(0, 0);
   }

@@ -18,6 +18,7 @@
 #include "app/window_canvas.h"
 #include "earthmap/map_files.h"
 #include "graphics/colors.h"
+#include "graphics/drawing_window.h"
 #include "graphics/io_error.h"
 #include "graphics/kernel.h"
 #include "graphics/latin1.h"
@@ -26,15 +27,6 @@
 namespace cli {
 
 namespace {
-
-// The font the drawing window binds the kernel with; it sets the first cell size.
-QFont WindowDefaultFont() {
-  QFont font(QStringLiteral("System"));
-  font.setPixelSize(13);
-  font.setFixedPitch(true);
-  font.setStyleHint(QFont::TypeWriter);
-  return font;
-}
 
 // The map's message for a missing file, without the blank in front and the bell at
 // the end that the window's line needs.
@@ -90,7 +82,7 @@ class OffscreenPictureScreen final : public PictureScreen {
     image_.fill(Qt::white);
 
     graphics::DrawingKernel& kernel = graphics::Kernel();
-    kernel.Bind(&image_, options.width, options.height, WindowDefaultFont());
+    kernel.Bind(&image_, options.width, options.height, graphics::WindowDefaultFont());
     // The kernel as the window program finds it at start-up: a walk drawn before in
     // this process must not leave its pen behind for the map.
     kernel.SetLineWidth(1);
