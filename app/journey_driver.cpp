@@ -73,10 +73,11 @@ void StartJourney() {
   AskJourneyParameters(driver.Texts, driver.Journey);
   driver.SingleStep = false;
   driver.InputRequested = false;
-  SceneSetup(driver.Journey, driver.Texts);
-  graphics::InitDone = true;
-  driver.InputRequested = false;
   driver.Paused = false;
+  graphics::InitDone = true;
+  // A damaged map file raises its error only once the start screen is complete, so
+  // the walk is ready either way: the first walk too goes on after the error box.
+  SceneSetup(driver.Journey, driver.Texts);
 }
 
 // The order of the first two tests is what keeps a tick that arrives while a prompt

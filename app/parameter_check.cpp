@@ -44,6 +44,8 @@ std::optional<ParameterProblem> CheckLongitude(long double longitudeDeg) {
   return std::nullopt;
 }
 
+long double FoldedLongitude(long double longitudeDeg) { return std::remainder(longitudeDeg, 360.0L); }
+
 std::optional<ParameterProblem> CheckMonth(std::int32_t month) {
   if (month < 1 || month > 12) return Problem(JourneyField::Month, "Der Monat muss zwischen 1 und 12 liegen.");
   return std::nullopt;

@@ -36,6 +36,10 @@ inline constexpr long double MaxPlanningSteps = 5'000'000.0L;
 // Each check gives the problem of one value, or nothing when it is accepted.
 std::optional<ParameterProblem> CheckLatitude(long double latitudeDeg);
 std::optional<ParameterProblem> CheckLongitude(long double longitudeDeg);
+// The place an accepted longitude names, degrees in [-180, 180]: its whole turns
+// removed. The remainder is exact, so 370 is 10 and 1e30 is -48 to the last bit, and a
+// longitude within the range stays as it is.
+long double FoldedLongitude(long double longitudeDeg);
 std::optional<ParameterProblem> CheckMonth(std::int32_t month);
 std::optional<ParameterProblem> CheckYear(std::int32_t year);
 // The day of a date whose month and year are accepted: it must exist in that month,

@@ -1,6 +1,7 @@
 #include "app/scene.h"
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -61,7 +62,18 @@ void SceneSetup(JourneyState& state, const ParameterTexts& texts) {
       state.PictureMap = false;
     }
   }
-  if (!state.PictureMap) DrawWorldMap(texts.DrawCities);
+  // A damaged map file leaves the map as far as it was drawn. The start of the walk
+  // is drawn all the same (marker, pen, texts): the walk goes on after the error box
+  // and must start at its own marker, not at the last point of the map or of the
+  // walk before. The error is passed on once the screen is complete.
+  std::exception_ptr mapError;
+  if (!state.PictureMap) {
+    try {
+      DrawWorldMap(texts.DrawCities);
+    } catch (const graphics::IoError&) {
+      mapError = std::current_exception();
+    }
+  }
 
   const std::int32_t x0 = world.WorldToPixelX(state.Start.Longitude / astro::DegreeFactor);
   const std::int32_t y0 = world.WorldToPixelY(state.Start.Latitude / astro::DegreeFactor);
@@ -88,6 +100,7 @@ void SceneSetup(JourneyState& state, const ParameterTexts& texts) {
   kernel.OutTextXY(mx, my, HelpLine, graphics::ColorLightRed);
   kernel.SetFont("Courier", 8, 0);
   kernel.SetTextJustify(0, 0);
+  if (mapError) std::rethrow_exception(mapError);
 }
 
 }  // namespace app

@@ -12,7 +12,9 @@ namespace app {
 // typed; the help line. Leaves set the world window in which the path is drawn, and
 // state.PictureMap, state.LastPixelX/Y. A picture map that is readable but cannot be
 // decoded is passed over for the world map. A missing map file ends the program
-// through the map's missing-file handler; a damaged one raises graphics::IoError.
+// through the map's missing-file handler. A damaged one stops the world map where
+// it is; the rest of the start screen is drawn and the window left set as for a
+// whole map, then graphics::IoError is raised, so the walk can go on after it.
 void SceneSetup(JourneyState& state, const ParameterTexts& texts);
 
 }  // namespace app

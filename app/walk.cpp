@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "app/parameter_check.h"
 #include "app/summary.h"
 #include "app/sunrise.h"
 #include "astro/coordinates.h"
@@ -99,7 +100,10 @@ void UpdateSunHorizontal(JourneyState& state, long double clockHours) {
 void PrepareJourney(JourneyState& state) {
   state.StepCount = 0;
   state.StepHours = state.StepLength / state.Speed;
-  state.Position.Longitude *= DegreeFactor;
+  // Whole turns are removed in degrees, where that is exact: in radians a longitude of
+  // many turns has lost its place to rounding, and a start outside [-180, 180] would
+  // stand as a turning point of its own and measure the distance from the wrong place.
+  state.Position.Longitude = FoldedLongitude(state.Position.Longitude) * DegreeFactor;
   state.Position.Latitude *= DegreeFactor;
   state.Start = state.Position;
   state.NoonJulianDate = astro::JulianDate(state.JourneyDate, 12.00L);

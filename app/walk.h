@@ -19,11 +19,12 @@ void UpdateSunEquatorial(JourneyState& state, long double julianDate);
 // from the equatorial position the state holds.
 void UpdateSunHorizontal(JourneyState& state, long double clockHours);
 
-// Builds the start state from the entered parameters (Position in degrees,
-// JourneyDate, Speed, StepLength; SinObliquity and CosObliquity set): radians, step
-// duration, the Sun of 12.00, sunrise and the start azimuth, and the planned path's
-// extremes. Leaves the walker at the start at sunrise, ready for JourneyStep.
-// Expects parameters accepted by CheckJourneyParameters.
+// Builds the start state from the entered parameters (Position in degrees, any finite
+// longitude, whose whole turns are removed; JourneyDate, Speed, StepLength;
+// SinObliquity and CosObliquity set): radians, step duration, the Sun of 12.00,
+// sunrise and the start azimuth, and the planned path's extremes. Leaves the walker
+// at the start at sunrise, ready for JourneyStep. Expects parameters accepted by
+// CheckJourneyParameters.
 void PrepareJourney(JourneyState& state);
 
 // The planning walk: the whole day from sunrise, at most PlanningHorizon hours, with

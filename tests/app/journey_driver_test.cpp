@@ -1,15 +1,11 @@
 #include "app/journey_driver.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
@@ -30,85 +26,26 @@
 #include "astro/maths.h"
 #include "earthmap/map_files.h"
 #include "graphics/drawing_window.h"
-#include "graphics/input_dialog.h"
 #include "graphics/kernel.h"
+#include "tests/app/program_fixture.h"
 #include "tests/support/scripted_user.h"
 
 namespace app {
 namespace {
 
 using test_support::AskedPrompt;
+using test_support::ChildEnvironment;
+using test_support::CopyMapData;
+using test_support::InkPixels;
 using test_support::Keep;
+using test_support::PatienceMs;
+using test_support::PixelsOfColour;
 using test_support::ScriptedUser;
+using test_support::WaitFor;
 
-constexpr int PatienceMs = 20000;  // ms; a walk with its map takes well under a second
-
-// Runs the message loop until condition holds, testing it every millisecond. Unlike
-// QTest::qWaitFor, which sleeps 10 ms between its rounds, this lets the timer tick at
-// its own rate, so that a walk goes at the speed it has in the program.
-bool WaitFor(const std::function<bool()>& condition) {
-  if (condition()) return true;
-  QEventLoop loop;
-  QElapsedTimer clock;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (condition() || clock.elapsed() > PatienceMs) loop.quit();
-  });
-  clock.start();
-  poll.start(1);
-  loop.exec();
-  return condition();
-}
-
-void DrainKeys() {
-  while (graphics::KeyPressed()) graphics::ReadKey();
-}
-
-const char* const MapFiles[] = {"CITY.DAT", "ECLGRAPH.DAT", "ERDE.BIN",   "ERDE_0.BIN",
-                                "ERDE_1.BIN", "grenze_1.bin", "lake_1.bin", "lake_2.bin"};
-
-// Copies the shipped map data into folder, leaving out the file named left.
-void CopyMapData(const QString& folder, const QString& left = QString()) {
-  for (const char* name : MapFiles) {
-    if (left == QLatin1String(name)) continue;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(SONNENPFAD_DATA_DIR "/") + name, folder + "/" + name)) << name;
-  }
-}
-
-// The program as it runs, in process: drawing window, input dialog and the journey
-// driver connected to them, in a working folder with a copy of the map data, under
-// the program name "sonnenpfad" with the shipped title text beside it.
-class SonnenpfadProgram : public ::testing::Test {
+// The program as it runs, in process; the test can take over the ticks of its walk.
+class SonnenpfadProgram : public test_support::ProgramInProcess {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(workDir.isValid());
-    CopyMapData(workDir.path());
-    ASSERT_TRUE(QFile::copy(QStringLiteral(SONNENPFAD_DATA_DIR "/sonnenpfad.txt"), workDir.filePath("sonnenpfad.txt")));
-    previousDir = QDir::currentPath();
-    QDir::setCurrent(workDir.path());
-    previousPaths = graphics::WindowState().paths;
-    graphics::WindowState().paths = graphics::DeriveProgramPaths(workDir.filePath("sonnenpfad").toStdString());
-
-    DriverState() = JourneyDriverState{};
-    graphics::InitDone = false;
-    window = std::make_unique<graphics::TGrundfenster>();
-    new graphics::TEingabeDialog(window.get());  // owned by the window
-    ConnectJourneyDriver();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    DrainKeys();
-  }
-
-  void TearDown() override {
-    graphics::TickHook = graphics::DoNothing;
-    graphics::InitHook = graphics::DoNothing;
-    graphics::InitDone = false;
-    earthmap::MapFileState().missingMapFile = earthmap::ExitForMissingMapFile;
-    window.reset();
-    DrainKeys();
-    graphics::WindowState().paths = previousPaths;
-    QDir::setCurrent(previousDir);
-  }
-
   // Waits until the walk has been set up and the timer is no longer driving it: from
   // then on each JourneyTick() of the test is one tick.
   void TakeOverTheTicks() {
@@ -118,39 +55,9 @@ class SonnenpfadProgram : public ::testing::Test {
       return true;
     }));
   }
-
-  void Press(char key) { QTest::keyClick(window.get(), key); }
-
-  QTemporaryDir workDir;
-  QString previousDir;
-  graphics::ProgramPaths previousPaths;
-  std::unique_ptr<graphics::TGrundfenster> window;
 };
 
-std::int32_t Steps() { return DriverState().Journey.StepCount; }
-
 QString FromLatin1(const char* text) { return QString::fromLatin1(text); }
-
-// Pixels of image inside rect in exactly the colour of palette entry color.
-int PixelsOfColor(const QImage& image, const QRect& rect, graphics::ColorIndex color) {
-  const QRgb wanted = graphics::Kernel().Colors()[static_cast<std::size_t>(color)] | 0xff000000u;
-  const QRect area = rect.intersected(image.rect());
-  int count = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if ((image.pixel(x, y) | 0xff000000u) == wanted) ++count;
-  return count;
-}
-
-// Pixels of image inside rect that are not white.
-int InkPixels(const QImage& image, const QRect& rect) {
-  const QRect area = rect.intersected(image.rect());
-  int count = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if ((image.pixel(x, y) | 0xff000000u) != 0xffffffffu) ++count;
-  return count;
-}
 
 // The summary of the same walk computed without a window.
 std::vector<std::string> HeadlessSummary(const JourneyParameters& parameters) {
@@ -226,7 +133,7 @@ TEST_F(SonnenpfadProgram, DefaultAnswersWalkTheDefaultWalkToItsSummary) {
   // On the screen the path in light blue, and the summary: drawn once more over the
   // screen, with its white text background, it changes no pixel.
   const QImage screen = window->Image().copy();
-  EXPECT_GT(PixelsOfColor(screen, screen.rect(), graphics::ColorLightBlue), 40);
+  EXPECT_GT(PixelsOfColour(screen, screen.rect(), graphics::ColorLightBlue), 40);
   JourneyState again = journey;
   again.SummaryShown = false;
   WindowCanvas canvas;
@@ -260,7 +167,7 @@ TEST_F(SonnenpfadProgram, EscAfterTheSummaryAsksAgainProposingTheAnswersTyped) {
   for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(second.asked[i].proposal, proposals[i]) << i;
   EXPECT_EQ(stepsDuringPrompts, std::vector<std::int32_t>(8, walked)) << "no tick stepped during the prompts";
   EXPECT_TRUE(ShowsTitle(firstPromptScreen));
-  EXPECT_EQ(PixelsOfColor(firstPromptScreen, firstPromptScreen.rect(), graphics::ColorLightBlue), 0)
+  EXPECT_EQ(PixelsOfColour(firstPromptScreen, firstPromptScreen.rect(), graphics::ColorLightBlue), 0)
       << "the old walk was cleared away";
   ASSERT_TRUE(WaitFor([] { return DriverState().Journey.SummaryShown; }));
   EXPECT_EQ(Steps(), walked) << "the same walk again";
@@ -404,9 +311,9 @@ TEST_F(SonnenpfadProgram, ScreenshotUnderXShowsTheMapAndThePath) {
   })) << "the screen shows the picture of the window";
   // The map's left part, clear of the texts at the right and at the bottom.
   const QRect clear(0, 0, maxY - 150, maxY - 40);
-  EXPECT_GT(PixelsOfColor(shot, clear, graphics::ColorLightBlue), 500) << "the path";
-  EXPECT_GT(PixelsOfColor(shot, clear, graphics::ColorBlack), 1000) << "the coastlines";
-  EXPECT_GT(PixelsOfColor(shot, clear, graphics::ColorLightRed), 1000) << "the borders";
+  EXPECT_GT(PixelsOfColour(shot, clear, graphics::ColorLightBlue), 500) << "the path";
+  EXPECT_GT(PixelsOfColour(shot, clear, graphics::ColorBlack), 1000) << "the coastlines";
+  EXPECT_GT(PixelsOfColour(shot, clear, graphics::ColorLightRed), 1000) << "the borders";
   shot.save(QStringLiteral(SONNENPFAD_SCREENSHOT));
 }
 
@@ -418,17 +325,6 @@ struct EndingCase {
   int exitCode;
   const char* output;  // what the output must contain
 };
-
-QProcessEnvironment ProbeEnvironment() {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  const QString lsanOptions = environment.value(QStringLiteral("LSAN_OPTIONS"));
-  environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                     lsanOptions + (lsanOptions.isEmpty() ? "" : ":") +
-                         QStringLiteral("suppressions=" SONNENPFAD_PROBE_SUPPRESSIONS));
-  if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  return environment;
-}
 
 TEST(EndingTheProgram, CancelEscAndCtrlCEndWithZeroAMissingMapFileWithOne) {
   const EndingCase cases[] = {
@@ -442,10 +338,10 @@ TEST(EndingTheProgram, CancelEscAndCtrlCEndWithZeroAMissingMapFileWithOne) {
     SCOPED_TRACE(c.name);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    CopyMapData(folder.path(), QString::fromLatin1(c.missingFile));
+    ASSERT_TRUE(CopyMapData(folder.path(), QString::fromLatin1(c.missingFile)));
     QProcess probe;
     probe.setProcessChannelMode(QProcess::MergedChannels);
-    probe.setProcessEnvironment(ProbeEnvironment());
+    probe.setProcessEnvironment(ChildEnvironment());
     probe.setWorkingDirectory(folder.path());
     probe.start(QStringLiteral(SONNENPFAD_PROBE), {QString::fromLatin1(c.mode)});
     ASSERT_TRUE(probe.waitForStarted(PatienceMs));
@@ -465,10 +361,10 @@ TEST(EndingTheProgram, MissingMapFileWaitsForALineOfATerminal) {
   if (QStringLiteral(SONNENPFAD_SCRIPT).isEmpty()) GTEST_SKIP() << "script(1) is not installed";
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  CopyMapData(folder.path(), QStringLiteral("grenze_1.bin"));
+  ASSERT_TRUE(CopyMapData(folder.path(), QStringLiteral("grenze_1.bin")));
   QProcess terminal;
   terminal.setProcessChannelMode(QProcess::MergedChannels);
-  terminal.setProcessEnvironment(ProbeEnvironment());
+  terminal.setProcessEnvironment(ChildEnvironment());
   terminal.setWorkingDirectory(folder.path());
   terminal.start(QStringLiteral(SONNENPFAD_SCRIPT),
                  {"-q", "-e", "-c", QStringLiteral("'" SONNENPFAD_PROBE "' answer-then-read-line"), "/dev/null"});

@@ -3,21 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include <QImage>
 #include <QString>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "app/parameter_texts.h"
 #include "astro/extended_trig.h"
 #include "graphics/drawing_window.h"
-#include "graphics/input_dialog.h"
 #include "graphics/kernel.h"
+#include "tests/app/program_fixture.h"
 #include "tests/support/scripted_user.h"
 
 namespace app {
@@ -30,18 +28,12 @@ using Answers = std::vector<std::optional<QString>>;
 const QString LatitudePrompt = QStringLiteral("geogr. Breite in Grad");
 const QString DayPrompt = QStringLiteral("Datum: Tag");
 
-class JourneyParameters : public ::testing::Test {
+class JourneyParameters : public test_support::PromptsOfAWalk {
  protected:
   void SetUp() override {
-    window = std::make_unique<graphics::TGrundfenster>();
-    new graphics::TEingabeDialog(window.get());  // owned by the window
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    bool defaultsSet = false;
-    SetJourneyDefaults(defaultsSet, texts, state);
-    ASSERT_TRUE(defaultsSet);
+    PromptsOfAWalk::SetUp();
     graphics::Kernel().SetTextCursor(0, 300);
   }
-  void TearDown() override { window.reset(); }
 
   // Runs the prompts with answers; returns the prompts and proposals shown.
   std::vector<test_support::AskedPrompt> Ask(const Answers& answers) {
@@ -50,10 +42,6 @@ class JourneyParameters : public ::testing::Test {
     EXPECT_TRUE(user.Done());
     return user.asked;
   }
-
-  std::unique_ptr<graphics::TGrundfenster> window;
-  ParameterTexts texts;
-  JourneyState state;
 };
 
 TEST_F(JourneyParameters, DefaultsAreTheDefaultWalkAndTheFixedObliquity) {

@@ -144,6 +144,9 @@ TEST(ParseCommandLine, RepeatsAHugeOrControlValueAsOneShortLine) {
             "--lat " + std::string(39, 'a') + "…: keine gültige Zahl (Fehler an Stelle 1)");
 
   EXPECT_EQ(ErrorOf({"walk", "--lat", "a\nb\tc"}), "--lat a?b?c: keine gültige Zahl (Fehler an Stelle 1)");
+
+  // Bytes that are no UTF-8 (a Latin-1 "ö", a cut sequence) cannot reach the terminal.
+  EXPECT_EQ(ErrorOf({"walk", "--lat", "51\xF6\xE2\x82"}), "--lat 51??: keine gültige Zahl (Fehler an Stelle 3)");
 }
 
 TEST(ParseCommandLine, SunTakesDateAndTimeOrAJulianDate) {

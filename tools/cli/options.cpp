@@ -23,19 +23,19 @@ constexpr std::size_t EchoLimit = 40;
 // the signed 32-bit years of a DateRec and the day count's exact range.
 constexpr long double LatestJulianDate = 1e11L;
 
-// A typed text fit to stand inside a one-line message: control characters become
-// "?", a long text is cut (never inside a UTF-8 character) and ends in "…", and an
-// empty text shows as "".
+// A typed text fit to stand inside a one-line UTF-8 message: control characters and
+// bytes that are no UTF-8 become "?", a long text is cut (never inside a UTF-8
+// character) and ends in "…", and an empty text shows as "".
 std::string Echo(std::string_view text) {
   if (text.empty()) return "\"\"";
   std::size_t length = std::min(text.size(), EchoLimit);
   if (length < text.size()) {
     while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
   }
-  std::string echo;
-  for (char c : text.substr(0, length)) {
+  std::string echo = graphics::WellFormedUtf8(text.substr(0, length));
+  for (char& c : echo) {
     const auto byte = static_cast<unsigned char>(c);
-    echo += (byte < 0x20 || byte == 0x7F) ? '?' : c;
+    if (byte < 0x20 || byte == 0x7F) c = '?';
   }
   if (length < text.size()) echo += "…";
   return echo;
@@ -313,6 +313,7 @@ Command ParseSun(std::span<const std::string_view> arguments) {
   if (auto problem = app::CheckLatitude(options.latitudeDeg)) return Refused("--lat", latitudeText, problem->message);
   if (auto problem = app::CheckLongitude(options.longitudeDeg))
     return Refused("--lon", longitudeText, problem->message);
+  options.longitudeDeg = app::FoldedLongitude(options.longitudeDeg);
   if (options.julianDate) {
     if (dateOrTimeGiven) return UsageError{"--jd steht für Datum und Uhrzeit: ohne --date und --time angeben"};
     if (!(*options.julianDate >= 0.0L && *options.julianDate <= LatestJulianDate))

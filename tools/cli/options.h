@@ -57,7 +57,7 @@ struct WalkOptions {
 // `sun`: the Sun for one place and instant, and that date's sunrise and sunset.
 struct SunOptions {
   long double latitudeDeg = 51.45L;  // north positive, inside (-90, 90)
-  long double longitudeDeg = 7.0L;   // east positive
+  long double longitudeDeg = 7.0L;   // east positive, folded into [-180, 180]
   astro::DateRec date{22, 12, 2004};
   long double clockHm = 12.00L;  // h.mm of the clock, UT + 1 h, 0.00 … 23.59
   // Julian date (UT) given in place of date and clock; the date and clock time are

@@ -1,0 +1,99 @@
+// The packed map files in both variants, as the map drawing reads them block by
+// block ("lake_1.bin", nibble variant, with its polygon fills; "ERDE_0.BIN", word
+// variant) and as the coastline loader reads the word variant.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <QImage>
+
+#include "earthmap/map_files.h"
+#include "earthmap/map_layers.h"
+#include "graphics/colors.h"
+#include "graphics/io_error.h"
+#include "graphics/kernel.h"
+#include "graphics/world_window.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/gui_support.h"
+
+namespace {
+
+constexpr int Width = 360;
+constexpr int Height = 180;
+
+// A longitude–latitude map of the whole earth in degrees, as the scene projects it;
+// the southern polar cap is hidden so that both kinds of points occur.
+void UseWorldMap(earthmap::MapDrawing& drawing) {
+  graphics::World().SetViewport(0, Width, 0, Height);
+  graphics::World().SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
+  drawing.copyPoint = [](const earthmap::MapPoint& source, earthmap::MapPoint& destination) { destination = source; };
+  drawing.isVisible = [](const earthmap::MapPoint& point) { return point.lat > -1.2f; };
+  drawing.project = [](const earthmap::MapPoint& point, std::int32_t& x, std::int32_t& y) {
+    x = graphics::World().WorldToPixelX(point.lon / astro::DegreeFactor);
+    y = graphics::World().WorldToPixelY(point.lat / astro::DegreeFactor);
+  };
+}
+
+[[noreturn]] void NoFileMayGoMissing(const std::string& message) {
+  std::fprintf(stderr, "missing map file reported: %s\n", message.c_str());
+  std::abort();
+}
+
+void Draw(earthmap::MapDrawing& drawing, earthmap::MapFiles& files, const std::string& name) {
+  try {
+    earthmap::DrawMapFile(drawing, files, name, graphics::ColorBlack);
+  } catch (const graphics::IoError&) {
+    // A damaged file: what was drawn stays, nothing else may happen.
+  }
+}
+
+// Whatever was accepted fits the tables and holds finite points.
+void CheckCoastlines(const earthmap::MapFiles& files) {
+  const auto& list = files.CoastLines;
+  if (list.count < 0 || list.count > earthmap::MaxPolylines) std::abort();
+  for (std::int32_t i = 0; i < list.count; ++i) {
+    const auto& line = list.lines[static_cast<std::size_t>(i)];
+    if (line.count < 0 || line.count > earthmap::PointBufferSize) std::abort();
+    for (std::int32_t k = 0; k < line.count; ++k)
+      if (!std::isfinite(line.points[static_cast<std::size_t>(k)].lon) ||
+          !std::isfinite(line.points[static_cast<std::size_t>(k)].lat))
+        std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz_support::StartOffscreenApplication();
+  fuzz_support::EnterPrivateDirectory();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static QImage image(Width, Height, QImage::Format_RGB32);
+  fuzz_support::BindWhiteScreen(graphics::Kernel(), image);
+  graphics::Kernel().SetFillColor(100, graphics::ColorLightBlue, graphics::ColorLightBlue);
+
+  auto drawing = std::make_unique<earthmap::MapDrawing>();
+  auto files = std::make_unique<earthmap::MapFiles>();
+  files->missingMapFile = NoFileMayGoMissing;
+  UseWorldMap(*drawing);
+
+  fuzz_support::WriteInput("lake_1.bin", data, size);
+  Draw(*drawing, *files, "lake_1.bin");
+  fuzz_support::WriteInput("ERDE_0.BIN", data, size);
+  Draw(*drawing, *files, "ERDE_0.BIN");
+
+  try {
+    earthmap::LoadPackedCoastlines(*files, "ERDE_0.BIN");
+    if (!files->CoastLines.loaded) std::abort();
+    CheckCoastlines(*files);
+  } catch (const graphics::IoError&) {
+    if (files->CoastLines.loaded || files->CoastLines.count != 0) std::abort();
+  }
+  earthmap::ReleaseMapData(*drawing, *files);
+  return 0;
+}
