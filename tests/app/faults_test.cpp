@@ -22,7 +22,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -58,6 +57,7 @@
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
 #include "tests/app/program_fixture.h"
+#include "tests/support/permission_override.h"
 #include "tests/support/scripted_user.h"
 
 extern char** environ;
@@ -371,34 +371,6 @@ TEST(FaultsBetweenWalksDeathTest, AMapFileThatVanishesEndsTheProgramWithItsMessa
 
 // --- Saving a picture that cannot be written ----------------------------------------
 
-// Takes away, for this thread, the capabilities with which root writes into any
-// folder whatever its permission bits (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH), and
-// gives them back when it goes. The program's saving runs on this thread. Without
-// root nothing needs taking away.
-class WithoutPermissionOverride {
- public:
-  WithoutPermissionOverride() {
-    if (::geteuid() != 0) return;
-    header_.version = _LINUX_CAPABILITY_VERSION_3;
-    header_.pid = 0;  // this thread
-    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
-    __user_cap_data_struct reduced[_LINUX_CAPABILITY_U32S_3];
-    std::memcpy(reduced, saved_, sizeof reduced);
-    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    dropped_ = ::syscall(SYS_capset, &header_, reduced) == 0;
-  }
-  ~WithoutPermissionOverride() {
-    if (dropped_) ::syscall(SYS_capset, &header_, saved_);
-  }
-  WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
-  WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
-
- private:
-  __user_cap_header_struct header_{};
-  __user_cap_data_struct saved_[_LINUX_CAPABILITY_U32S_3]{};
-  bool dropped_ = false;
-};
-
 // A folder made read-only (0555) for as long as it exists, writable again afterwards.
 class ReadOnlyFolder {
  public:
@@ -491,7 +463,7 @@ TEST_F(FaultsInTheProgram, APictureThatCannotBeSavedLeavesNothingBehindAndTheWal
   saveSucceeds("sonnenpfad02.bmp");  // the failed picture used up its number
   {
     SCOPED_TRACE("a folder without write permission");
-    WithoutPermissionOverride unprivileged;
+    test_support::WithoutPermissionOverride unprivileged;
     ReadOnlyFolder folder(workDir.path().toStdString());
     if (!folder.RefusesNewFiles())
       GTEST_SKIP() << "the folder takes new files even at mode 0555: running as root, and the thread's "

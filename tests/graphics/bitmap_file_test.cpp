@@ -1,7 +1,5 @@
 #include "graphics/bitmap_file.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -17,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/io_error.h"
+#include "tests/support/permission_override.h"
 
 namespace graphics {
 namespace {
@@ -148,10 +147,11 @@ TEST_F(BitmapFile, FailureThrowsAndLeavesNoFile) {
 }
 
 TEST_F(BitmapFile, UnwritableFolderThrowsAndLeavesNoFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
   const std::string sub = Path("locked");
   ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
   ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(sub), QFile::ReadOwner | QFile::ExeOwner));
+  const test_support::WithoutPermissionOverride unprivileged;
+  if (!unprivileged.PermissionsApply()) GTEST_SKIP() << "running as root, and CAP_DAC_OVERRIDE could not be dropped";
   EXPECT_THROW(WriteBitmapFile(sub + "/f.bmp", Pattern(2, 2), 0, 0, 1, 1), IoError);
   EXPECT_TRUE(EntriesOf(QString::fromStdString(sub)).isEmpty());
   QFile::setPermissions(QString::fromStdString(sub), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -6,10 +6,10 @@
 #include <string>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/permission_override.h"
 #include "tests/support/temporary_directory.h"
 
 namespace graphics {
@@ -69,8 +69,10 @@ TEST_F(FileReadableTest, RelativeNameFromTheWorkingDirectory) {
 }
 
 TEST_F(FileReadableTest, FileWithoutReadPermission) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file regardless of its permissions";
-  EXPECT_FALSE(FileReadable(MakeFile("grenze_1.bin", fs::perms::owner_write)));
+  const std::string file = MakeFile("grenze_1.bin", fs::perms::owner_write);
+  const test_support::WithoutPermissionOverride unprivileged;
+  if (!unprivileged.PermissionsApply()) GTEST_SKIP() << "running as root, and CAP_DAC_OVERRIDE could not be dropped";
+  EXPECT_FALSE(FileReadable(file));
 }
 
 TEST_F(FileReadableTest, NamedPipeWithoutWriterDoesNotBlock) {

@@ -41,9 +41,19 @@ def check(condition, message):
     return condition
 
 
-def run(*arguments):
-    result = subprocess.run([CLI, *arguments], capture_output=True, timeout=120)
+def run(*arguments, launcher=()):
+    result = subprocess.run([*launcher, CLI, *arguments], capture_output=True, timeout=120)
     return result.returncode, result.stdout.decode("utf-8"), result.stderr.decode("utf-8")
+
+
+# Starts the calculator so that permission bits hold for it even under root: without
+# the capabilities with which root reads and writes any file. None where that cannot
+# be done (root without util-linux's setpriv).
+def permission_bound_launcher():
+    if os.geteuid() != 0:
+        return ()
+    setpriv = shutil.which("setpriv")
+    return (setpriv, "--bounding-set=-dac_override,-dac_read_search") if setpriv else None
 
 
 def run_ok(*arguments):
@@ -264,8 +274,9 @@ def case_track_write_failure():
         status, _, _ = run("walk", "--lat", "95", "--track", old)
         check(status == 2 and open(old).read() == "alt", "refused walk kept the old track")
 
-        if os.geteuid() == 0:
-            print("read-only folder: skipped, root may write anywhere")
+        launcher = permission_bound_launcher()
+        if launcher is None:
+            print("read-only folder: skipped, root may write anywhere and setpriv is missing")
         else:
             locked = os.path.join(folder, "gesperrt")
             os.mkdir(locked)
@@ -274,7 +285,7 @@ def case_track_write_failure():
                 f.write("alt")
             os.chmod(locked, 0o555)
             try:
-                status, _, err = run("walk", "--track", kept)
+                status, _, err = run("walk", "--track", kept, launcher=launcher)
                 check(status == 1 and err.count("\n") == 1, f"read-only folder: status {status}")
                 check(open(kept).read() == "alt" and os.listdir(locked) == ["weg.gpx"], "old file untouched")
             finally:
