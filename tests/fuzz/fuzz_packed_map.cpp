@@ -2,7 +2,6 @@
 // block ("lake_1.bin", nibble variant, with its polygon fills; "ERDE_0.BIN", word
 // variant) and as the coastline loader reads the word variant.
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "graphics/io_error.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
+#include "tests/fuzz/coastline_check.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/gui_support.h"
 
@@ -50,20 +50,6 @@ void Draw(earthmap::MapDrawing& drawing, earthmap::MapFiles& files, const std::s
   }
 }
 
-// Whatever was accepted fits the tables and holds finite points.
-void CheckCoastlines(const earthmap::MapFiles& files) {
-  const auto& list = files.CoastLines;
-  if (list.count < 0 || list.count > earthmap::MaxPolylines) std::abort();
-  for (std::int32_t i = 0; i < list.count; ++i) {
-    const auto& line = list.lines[static_cast<std::size_t>(i)];
-    if (line.count < 0 || line.count > earthmap::PointBufferSize) std::abort();
-    for (std::int32_t k = 0; k < line.count; ++k)
-      if (!std::isfinite(line.points[static_cast<std::size_t>(k)].lon) ||
-          !std::isfinite(line.points[static_cast<std::size_t>(k)].lat))
-        std::abort();
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -90,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     earthmap::LoadPackedCoastlines(*files, "ERDE_0.BIN");
     if (!files->CoastLines.loaded) std::abort();
-    CheckCoastlines(*files);
+    fuzz_support::CheckCoastlineTable(files->CoastLines);
   } catch (const graphics::IoError&) {
     if (files->CoastLines.loaded || files->CoastLines.count != 0) std::abort();
   }
