@@ -13,10 +13,10 @@
 
 #include "app/journey_parameters.h"
 #include "app/scene.h"
-#include "app/walk.h"
+#include "journey/walk.h"
 #include "app/window_canvas.h"
-#include "earthmap/map_files.h"
-#include "graphics/colors.h"
+#include "mapfiles/map_files.h"
+#include "base/colors.h"
 #include "graphics/drawing_window.h"
 #include "graphics/kernel.h"
 #include "graphics/title_page.h"
@@ -69,7 +69,7 @@ void StartJourney() {
   if (!driver.DefaultsSet) SetJourneyDefaults(driver.DefaultsSet, driver.Texts, driver.Journey);
   graphics::DrawingKernel& kernel = graphics::Kernel();
   kernel.ClearScreen();
-  graphics::ShowTitlePage(kernel, graphics::HelpTextFile(), "Courier", VersionText, graphics::ColorBlack);
+  graphics::ShowTitlePage(kernel, graphics::HelpTextFile(), "Courier", VersionText, base::ColorBlack);
   AskJourneyParameters(driver.Texts, driver.Journey);
   driver.SingleStep = false;
   driver.InputRequested = false;
@@ -114,14 +114,14 @@ void JourneyTick() {
   // After every command, Esc and "p" too: the first step of the new walk, the last
   // one before the pause.
   WindowCanvas canvas;
-  JourneyStep(driver.Journey, canvas);
+  journey::JourneyStep(driver.Journey, canvas);
 }
 
 void ConnectJourneyDriver() {
   graphics::Kernel().InitScreen("Times Roman", 10, 0);
   graphics::InitHook = StartJourney;
   graphics::TickHook = JourneyTick;
-  earthmap::MapFileState().missingMapFile = EndForMissingMapFile;
+  mapfiles::MapFileState().missingMapFile = EndForMissingMapFile;
 }
 
 void ConfirmMissingMapFile(const std::string& message, bool fromTerminal) {

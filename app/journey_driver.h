@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/journey_state.h"
-#include "app/parameter_texts.h"
+#include "journey/journey_state.h"
+#include "journey/parameter_texts.h"
 
 namespace app {
 
@@ -16,8 +16,8 @@ struct JourneyDriverState {
   bool Paused = false;          // "p" was pressed; the next key only resumes
   bool SingleStep = false;      // toggled by "e"; every new walk starts without it
   std::int32_t PictureCounter = 0;  // number of the last picture saved with "s"; never reset
-  JourneyState Journey;             // the walk
-  ParameterTexts Texts;             // the answers as typed, proposed again by the next walk
+  journey::JourneyState Journey;             // the walk
+  journey::ParameterTexts Texts;             // the answers as typed, proposed again by the next walk
 };
 
 // The program's one instance.

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/parameter_check.h"
+#include "journey/parameter_check.h"
 #include "astro/extended_trig.h"
 #include "graphics/input_dialog.h"
 #include "graphics/kernel.h"
@@ -14,42 +14,42 @@ namespace app {
 
 namespace {
 
-std::optional<std::string> Reason(const std::optional<ParameterProblem>& problem) {
+std::optional<std::string> Reason(const std::optional<journey::ParameterProblem>& problem) {
   if (problem) return problem->message;
   return std::nullopt;
 }
 
 }  // namespace
 
-void SetJourneyDefaults(bool& defaultsSet, ParameterTexts& texts, JourneyState& state) {
+void SetJourneyDefaults(bool& defaultsSet, journey::ParameterTexts& texts, journey::JourneyState& state) {
   graphics::Kernel().InitPalette();
   defaultsSet = true;
-  texts = ParameterTexts{};
-  state.SinObliquity = astro::Sin(Obliquity);
-  state.CosObliquity = astro::Cos(Obliquity);
+  texts = journey::ParameterTexts{};
+  state.SinObliquity = astro::Sin(journey::Obliquity);
+  state.CosObliquity = astro::Cos(journey::Obliquity);
 }
 
-void AskJourneyParameters(ParameterTexts& texts, JourneyState& state) {
+void AskJourneyParameters(journey::ParameterTexts& texts, journey::JourneyState& state) {
   astro::DateRec& date = state.JourneyDate;
   graphics::InputReal("geogr. Breite in Grad", texts.LatitudeText, state.Position.Latitude,
-                      [](long double v) { return Reason(CheckLatitude(v)); });
+                      [](long double v) { return Reason(journey::CheckLatitude(v)); });
   graphics::InputReal("geogr. L\xE4nge in Grad (\xF6.L.>0)", texts.LongitudeText, state.Position.Longitude,
-                      [](long double v) { return Reason(CheckLongitude(v)); });
+                      [](long double v) { return Reason(journey::CheckLongitude(v)); });
   graphics::InputInteger("Datum: Tag", texts.DayText, date.Day);
   graphics::InputInteger("Datum: Monat", texts.MonthText, date.Month,
-                         [](std::int32_t v) { return Reason(CheckMonth(v)); });
+                         [](std::int32_t v) { return Reason(journey::CheckMonth(v)); });
   graphics::InputInteger("Datum.Jahr", texts.YearText, date.Year,
-                         [](std::int32_t v) { return Reason(CheckYear(v)); });
-  if (const std::optional<ParameterProblem> problem = CheckDay(date)) {
+                         [](std::int32_t v) { return Reason(journey::CheckYear(v)); });
+  if (const std::optional<journey::ParameterProblem> problem = journey::CheckDay(date)) {
     graphics::RefuseAnswer(problem->message);
     graphics::InputInteger("Datum: Tag", texts.DayText, date.Day, [&date](std::int32_t v) {
-      return Reason(CheckDay({v, date.Month, date.Year}));
+      return Reason(journey::CheckDay({v, date.Month, date.Year}));
     });
   }
   graphics::InputReal("v in km/h", texts.SpeedText, state.Speed,
-                      [](long double v) { return Reason(CheckSpeed(v)); });
+                      [](long double v) { return Reason(journey::CheckSpeed(v)); });
   graphics::InputReal("Integrationsintervall in km", texts.StepText, state.StepLength,
-                      [&state](long double v) { return Reason(CheckStepLength(v, state.Speed)); });
+                      [&state](long double v) { return Reason(journey::CheckStepLength(v, state.Speed)); });
   graphics::InputChar("Sollen St\xE4" "dte gezeichnet werden?", texts.CitiesAnswer);
   texts.DrawCities = texts.CitiesAnswer == 'J' || texts.CitiesAnswer == 'j';
 }

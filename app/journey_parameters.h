@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/journey_state.h"
-#include "app/parameter_texts.h"
+#include "journey/journey_state.h"
+#include "journey/parameter_texts.h"
 
 namespace app {
 
@@ -9,7 +9,7 @@ namespace app {
 // graphics::Kernel()), sets defaultsSet, puts the default answers into texts (and
 // with them the picture map's file name), and the sine and cosine of the fixed
 // obliquity of the ecliptic into state.
-void SetJourneyDefaults(bool& defaultsSet, ParameterTexts& texts, JourneyState& state);
+void SetJourneyDefaults(bool& defaultsSet, journey::ParameterTexts& texts, journey::JourneyState& state);
 
 // Asks the eight questions of a walk through the input dialog, each proposing the
 // answer the user gave last (texts), in this order: latitude, longitude (degrees,
@@ -25,6 +25,6 @@ void SetJourneyDefaults(bool& defaultsSet, ParameterTexts& texts, JourneyState& 
 // text proposed. The day is checked once month and year are known: after the year
 // prompt an impossible day (31 in June, 29 February 2005) is refused and only the
 // day prompt is asked again; month and year stay as answered.
-void AskJourneyParameters(ParameterTexts& texts, JourneyState& state);
+void AskJourneyParameters(journey::ParameterTexts& texts, journey::JourneyState& state);
 
 }  // namespace app

@@ -9,7 +9,7 @@
 // jpeglib.h expects FILE and size_t to be declared before it.
 #include <jpeglib.h>
 
-#include "graphics/io_error.h"
+#include "base/io_error.h"
 
 namespace app {
 
@@ -117,24 +117,24 @@ bool ReadRows(Decompressor& d, uchar* bits, qsizetype bytesPerLine) {
 QImage ReadJpegFile(const std::string& fileName) {
   errno = 0;
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
-  if (!file) throw graphics::IoError(fileName, "gelesen", std::strerror(errno));
+  if (!file) throw base::IoError(fileName, "gelesen", std::strerror(errno));
 
   Decompressor d;
-  if (!ReadHeader(d, file.get())) throw graphics::IoError(fileName, "gelesen", d.errors.message);
+  if (!ReadHeader(d, file.get())) throw base::IoError(fileName, "gelesen", d.errors.message);
   // The program's own reasons are Latin-1, like every text it shows.
   const std::int64_t pixels = std::int64_t{d.info.image_width} * d.info.image_height;
   if (pixels > MaxJpegPixels)
-    throw graphics::IoError(fileName, "gelesen",
+    throw base::IoError(fileName, "gelesen",
                             "Bild zu gro\xDF (" + std::to_string(d.info.image_width) + " x " +
                                 std::to_string(d.info.image_height) + " Pixel)");
 
   // Header and output sizes agree: the picture is decoded unscaled.
   QImage picture(static_cast<int>(d.info.image_width), static_cast<int>(d.info.image_height),
                  QImage::Format_RGB32);
-  if (picture.isNull()) throw graphics::IoError(fileName, "gelesen", "kein Speicher f\xFCr das Bild");
+  if (picture.isNull()) throw base::IoError(fileName, "gelesen", "kein Speicher f\xFCr das Bild");
   if (!ReadRows(d, picture.bits(), picture.bytesPerLine()))
-    throw graphics::IoError(fileName, "gelesen", d.errors.message);
-  if (std::ferror(file.get()) != 0) throw graphics::IoError(fileName, "gelesen", "Lesefehler");
+    throw base::IoError(fileName, "gelesen", d.errors.message);
+  if (std::ferror(file.get()) != 0) throw base::IoError(fileName, "gelesen", "Lesefehler");
   return picture;
 }
 

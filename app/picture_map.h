@@ -22,7 +22,7 @@ PictureCache& Pictures();
 
 // Draws the JPEG picture fileName at full size with its top-left corner at pixel
 // (x, y) of kernel's surface, decoding it only when cache does not hold it yet.
-// Throws graphics::IoError when the file cannot be read or decoded (see
+// Throws base::IoError when the file cannot be read or decoded (see
 // ReadJpegFile); then nothing is drawn and nothing is kept, so a later call tries
 // again.
 void DrawPicture(PictureCache& cache, graphics::DrawingKernel& kernel, const std::string& fileName, std::int32_t x,

@@ -7,12 +7,12 @@
 
 #include "app/picture_map.h"
 #include "app/scene_map.h"
-#include "app/walk.h"
+#include "journey/walk.h"
 #include "astro/maths.h"
 #include "earthmap/map_drawing.h"
-#include "graphics/colors.h"
+#include "base/colors.h"
 #include "graphics/graphics_cursor.h"
-#include "graphics/io_error.h"
+#include "base/io_error.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
 
@@ -32,19 +32,19 @@ constexpr std::string_view DegreeSign = "\xB0";  // Latin-1
 // in light red, the cities on request; no graticule, lakes or sea fills.
 void DrawWorldMap(bool withCities) {
   using namespace graphics;
-  earthmap::DrawEarthMap(CopyMapPoint, ProjectMapPoint, AlwaysVisible, ColorBlack, /*withBorders=*/true,
-                         /*withGraticule=*/false, withCities, /*graticuleStep=*/5.0L, ColorLightRed, ColorLightGray,
-                         ColorLightGray, /*coastFileCount=*/1, /*fillSeas=*/false, /*withLake1=*/false,
+  earthmap::DrawEarthMap(CopyMapPoint, ProjectMapPoint, AlwaysVisible, base::ColorBlack, /*withBorders=*/true,
+                         /*withGraticule=*/false, withCities, /*graticuleStep=*/5.0L, base::ColorLightRed, base::ColorLightGray,
+                         base::ColorLightGray, /*coastFileCount=*/1, /*fillSeas=*/false, /*withLake1=*/false,
                          /*withLake2=*/false);
 }
 
 }  // namespace
 
-void SceneSetup(JourneyState& state, const ParameterTexts& texts) {
+void SceneSetup(journey::JourneyState& state, const journey::ParameterTexts& texts) {
   graphics::DrawingKernel& kernel = graphics::Kernel();
   graphics::WorldWindow& world = graphics::World();
 
-  PrepareJourney(state);
+  journey::PrepareJourney(state);
   kernel.ClearScreen();
   state.PictureMap = PathFitsPicture(world, state.PathExtremes, texts.PictureFileName);
   const std::int32_t mx = kernel.GetMaxX();
@@ -58,7 +58,7 @@ void SceneSetup(JourneyState& state, const ParameterTexts& texts) {
     try {
       DrawPicture(texts.PictureFileName, 0, 0);
       SetFixedWindow(world, PictureDrawWindow);
-    } catch (const graphics::IoError&) {
+    } catch (const base::IoError&) {
       state.PictureMap = false;
     }
   }
@@ -70,7 +70,7 @@ void SceneSetup(JourneyState& state, const ParameterTexts& texts) {
   if (!state.PictureMap) {
     try {
       DrawWorldMap(texts.DrawCities);
-    } catch (const graphics::IoError&) {
+    } catch (const base::IoError&) {
       mapError = std::current_exception();
     }
   }
@@ -79,8 +79,8 @@ void SceneSetup(JourneyState& state, const ParameterTexts& texts) {
   const std::int32_t y0 = world.WorldToPixelY(state.Start.Latitude / astro::DegreeFactor);
   state.LastPixelX = x0;
   state.LastPixelY = y0;
-  kernel.PutPixel(x0, y0, graphics::ColorLightRed);
-  kernel.SetFillColor(255, graphics::ColorLightRed, graphics::ColorLightRed);
+  kernel.PutPixel(x0, y0, base::ColorLightRed);
+  kernel.SetFillColor(255, base::ColorLightRed, base::ColorLightRed);
   kernel.DrawEllipse(x0, y0, StartMarkRadius, StartMarkRadius);
   graphics::Cursor().MoveTo(x0, y0);
 
@@ -88,16 +88,16 @@ void SceneSetup(JourneyState& state, const ParameterTexts& texts) {
   kernel.SetFont("Courier", 12, 1);
   const std::int32_t cw = kernel.CellWidth();
   const std::int32_t x = mx - TextRightMargin;
-  kernel.OutTextXY(x, 2 * cw, texts.DayText + "." + texts.MonthText + "." + texts.YearText, graphics::ColorBlack);
+  kernel.OutTextXY(x, 2 * cw, texts.DayText + "." + texts.MonthText + "." + texts.YearText, base::ColorBlack);
   kernel.OutTextXY(x, 4 * cw,
                    "Startort: " + texts.LatitudeText + std::string(DegreeSign) + ", " + texts.LongitudeText +
                        std::string(DegreeSign),
-                   graphics::ColorBlack);
-  kernel.OutTextXY(x, 6 * cw, "Geschwindigkeit: " + texts.SpeedText + " km/h", graphics::ColorBlack);
+                   base::ColorBlack);
+  kernel.OutTextXY(x, 6 * cw, "Geschwindigkeit: " + texts.SpeedText + " km/h", base::ColorBlack);
 
   kernel.SetFont("Courier", 12, 0);
   kernel.SetTextJustify(2, 0);
-  kernel.OutTextXY(mx, my, HelpLine, graphics::ColorLightRed);
+  kernel.OutTextXY(mx, my, HelpLine, base::ColorLightRed);
   kernel.SetFont("Courier", 8, 0);
   kernel.SetTextJustify(0, 0);
   if (mapError) std::rethrow_exception(mapError);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/journey_state.h"
-#include "app/parameter_texts.h"
+#include "journey/journey_state.h"
+#include "journey/parameter_texts.h"
 
 namespace app {
 
@@ -14,7 +14,7 @@ namespace app {
 // decoded is passed over for the world map. A missing map file ends the program
 // through the map's missing-file handler. A damaged one stops the world map where
 // it is; the rest of the start screen is drawn and the window left set as for a
-// whole map, then graphics::IoError is raised, so the walk can go on after it.
-void SceneSetup(JourneyState& state, const ParameterTexts& texts);
+// whole map, then base::IoError is raised, so the walk can go on after it.
+void SceneSetup(journey::JourneyState& state, const journey::ParameterTexts& texts);
 
 }  // namespace app

@@ -1,7 +1,7 @@
 #include "app/scene_map.h"
 
 #include "astro/maths.h"
-#include "graphics/files.h"
+#include "base/files.h"
 
 namespace app {
 
@@ -16,15 +16,15 @@ void SetFixedWindow(graphics::WorldWindow& world, const FixedWindow& window) {
   world.SetWorld(window.lonDeg1, window.lonDeg2, window.latDeg1, window.latDeg2);
 }
 
-bool PathFitsPicture(graphics::WorldWindow& world, const PathExtremes& extremes, const std::string& pictureFile) {
+bool PathFitsPicture(graphics::WorldWindow& world, const journey::PathExtremes& extremes, const std::string& pictureFile) {
   SetFixedWindow(world, PictureTestWindow);
-  return graphics::FileReadable(pictureFile) && world.WorldToPixelX(Degrees(extremes.West.Longitude)) > 0 &&
+  return base::FileReadable(pictureFile) && world.WorldToPixelX(Degrees(extremes.West.Longitude)) > 0 &&
          world.WorldToPixelX(Degrees(extremes.East.Longitude)) < PictureFitRight &&
          world.WorldToPixelY(Degrees(extremes.South.Latitude)) < PictureFitBottom &&
          world.WorldToPixelY(Degrees(extremes.North.Latitude)) > 0;
 }
 
-void SetMapWindow(graphics::WorldWindow& world, const PathExtremes& extremes, std::int32_t maxX, std::int32_t maxY) {
+void SetMapWindow(graphics::WorldWindow& world, const journey::PathExtremes& extremes, std::int32_t maxX, std::int32_t maxY) {
   const long double west = extremes.West.Longitude;
   const long double east = extremes.East.Longitude;
   long double south = extremes.South.Latitude;
@@ -51,11 +51,11 @@ void SetMapWindow(graphics::WorldWindow& world, const PathExtremes& extremes, st
   }
 }
 
-void CopyMapPoint(const earthmap::MapPoint& source, earthmap::MapPoint& destination) { destination = source; }
+void CopyMapPoint(const mapfiles::MapPoint& source, mapfiles::MapPoint& destination) { destination = source; }
 
-bool AlwaysVisible(const earthmap::MapPoint&) { return true; }
+bool AlwaysVisible(const mapfiles::MapPoint&) { return true; }
 
-void ProjectMapPoint(const earthmap::MapPoint& point, std::int32_t& x, std::int32_t& y) {
+void ProjectMapPoint(const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y) {
   long double lon = point.lon;
   if (lon > astro::Pi) lon -= astro::TwoPi;
   const graphics::WorldWindow& world = graphics::World();

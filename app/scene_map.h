@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/journey_state.h"
+#include "journey/journey_state.h"
 #include "astro/maths.h"
-#include "earthmap/map_point.h"
+#include "mapfiles/map_point.h"
 #include "graphics/world_window.h"
 
 namespace app {
@@ -34,9 +34,9 @@ inline constexpr long double FlatPathHalfHeight = 0.5L * astro::DegreeFactor;
 void SetFixedWindow(graphics::WorldWindow& world, const FixedWindow& window);
 
 // Sets PictureTestWindow and tells whether the picture map is to be used: pictureFile
-// is readable (graphics::FileReadable) and the planned path fits the picture, tested
+// is readable (base::FileReadable) and the planned path fits the picture, tested
 // in this order (West, East, South, North), stopping at the first that fails.
-bool PathFitsPicture(graphics::WorldWindow& world, const PathExtremes& extremes, const std::string& pictureFile);
+bool PathFitsPicture(graphics::WorldWindow& world, const journey::PathExtremes& extremes, const std::string& pictureFile);
 
 // The world window of the world map for a screen of (maxX + 1) × (maxY + 1) pixels,
 // world in degrees. A planned path within 180° of longitude is drawn in the square
@@ -50,16 +50,16 @@ bool PathFitsPicture(graphics::WorldWindow& world, const PathExtremes& extremes,
 // 180° of longitude (one that crosses ±180°) shows the whole world, 2 : 1, across the
 // full width: viewport 0 … maxX × 0 … maxX div 2.
 // Expects maxX, maxY ≥ 1 and finite extremes with the start inside them.
-void SetMapWindow(graphics::WorldWindow& world, const PathExtremes& extremes, std::int32_t maxX, std::int32_t maxY);
+void SetMapWindow(graphics::WorldWindow& world, const journey::PathExtremes& extremes, std::int32_t maxX, std::int32_t maxY);
 
 // The callbacks through which the world map is drawn on the world window
 // graphics::World(), for earthmap::DrawEarthMap.
 // A copy of the whole point.
-void CopyMapPoint(const earthmap::MapPoint& source, earthmap::MapPoint& destination);
+void CopyMapPoint(const mapfiles::MapPoint& source, mapfiles::MapPoint& destination);
 // Every point is shown.
-bool AlwaysVisible(const earthmap::MapPoint& point);
+bool AlwaysVisible(const mapfiles::MapPoint& point);
 // Pixel of the point's lon and lat (radians): a lon above pi counts as lon − 2·pi,
 // so that map data in 0 … 2·pi lands on a world window of −180° … 180°.
-void ProjectMapPoint(const earthmap::MapPoint& point, std::int32_t& x, std::int32_t& y);
+void ProjectMapPoint(const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y);
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #include "app/window_canvas.h"
 
-#include "graphics/delay.h"
+#include "base/delay.h"
 
 namespace app {
 
@@ -26,11 +26,11 @@ std::int32_t WindowCanvas::WorldToPixelY(long double latitudeDeg) { return world
 
 void WindowCanvas::MoveTo(std::int32_t x, std::int32_t y) { cursor_.MoveTo(x, y); }
 
-void WindowCanvas::LineTo(std::int32_t x, std::int32_t y, graphics::ColorIndex color) {
+void WindowCanvas::LineTo(std::int32_t x, std::int32_t y, base::ColorIndex color) {
   cursor_.LineTo(kernel_, x, y, color);
 }
 
-void WindowCanvas::SetFillColor(std::int32_t intensity, graphics::ColorIndex fill, graphics::ColorIndex outline) {
+void WindowCanvas::SetFillColor(std::int32_t intensity, base::ColorIndex fill, base::ColorIndex outline) {
   kernel_.SetFillColor(intensity, fill, outline);
 }
 
@@ -38,7 +38,7 @@ void WindowCanvas::DrawEllipse(std::int32_t x, std::int32_t y, std::int32_t radi
   kernel_.DrawEllipse(x, y, radiusX, radiusY);
 }
 
-void WindowCanvas::OutTextXY(std::int32_t x, std::int32_t y, std::string_view text, graphics::ColorIndex color) {
+void WindowCanvas::OutTextXY(std::int32_t x, std::int32_t y, std::string_view text, base::ColorIndex color) {
   kernel_.OutTextXY(x, y, text, color);
 }
 
@@ -46,6 +46,6 @@ std::int32_t WindowCanvas::GetMaxX() { return kernel_.GetMaxX(); }
 
 std::int32_t WindowCanvas::GetMaxY() { return kernel_.GetMaxY(); }
 
-void WindowCanvas::Delay(std::int32_t milliseconds) { graphics::Delay(milliseconds); }
+void WindowCanvas::Delay(std::int32_t milliseconds) { base::Delay(milliseconds); }
 
 }  // namespace app

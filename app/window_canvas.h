@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/journey_canvas.h"
+#include "journey/journey_canvas.h"
 #include "graphics/graphics_cursor.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
@@ -12,9 +12,9 @@ namespace app {
 
 // The canvas of the real screen: world degrees go through the world window, lines
 // through the graphics cursor, everything else straight to the drawing kernel, and
-// the pause after each step is graphics::Delay. By default it draws with the
+// the pause after each step is base::Delay. By default it draws with the
 // program's one kernel, world window and cursor, the ones the scene set up.
-class WindowCanvas : public JourneyCanvas {
+class WindowCanvas : public journey::JourneyCanvas {
  public:
   WindowCanvas();
   WindowCanvas(graphics::DrawingKernel& kernel, graphics::WorldWindow& world, graphics::GraphicsCursor& cursor);
@@ -25,13 +25,13 @@ class WindowCanvas : public JourneyCanvas {
   std::int32_t WorldToPixelX(long double longitudeDeg) override;
   std::int32_t WorldToPixelY(long double latitudeDeg) override;
   void MoveTo(std::int32_t x, std::int32_t y) override;
-  void LineTo(std::int32_t x, std::int32_t y, graphics::ColorIndex color) override;
-  void SetFillColor(std::int32_t intensity, graphics::ColorIndex fill, graphics::ColorIndex outline) override;
+  void LineTo(std::int32_t x, std::int32_t y, base::ColorIndex color) override;
+  void SetFillColor(std::int32_t intensity, base::ColorIndex fill, base::ColorIndex outline) override;
   void DrawEllipse(std::int32_t x, std::int32_t y, std::int32_t radiusX, std::int32_t radiusY) override;
-  void OutTextXY(std::int32_t x, std::int32_t y, std::string_view text, graphics::ColorIndex color) override;
+  void OutTextXY(std::int32_t x, std::int32_t y, std::string_view text, base::ColorIndex color) override;
   std::int32_t GetMaxX() override;
   std::int32_t GetMaxY() override;
-  // Busy-waits (graphics::Delay): paces the live walk at one step per timer tick.
+  // Busy-waits (base::Delay): paces the live walk at one step per timer tick.
   void Delay(std::int32_t milliseconds) override;
 
  private:

@@ -18,29 +18,29 @@
 
 #include <benchmark/benchmark.h>
 
-#include "earthmap/line_encoder.h"
-#include "earthmap/map_files.h"
-#include "earthmap/map_point.h"
-#include "earthmap/packed_reader.h"
-#include "earthmap/packed_writer.h"
+#include "mapfiles/line_encoder.h"
+#include "mapfiles/map_files.h"
+#include "mapfiles/map_point.h"
+#include "mapfiles/packed_reader.h"
+#include "mapfiles/packed_writer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace earthmap;
+using namespace mapfiles;
 
 constexpr int LineCount = 700;
 constexpr int PointsPerLine = 200;
 constexpr int CityCount = 199;
 
 // Coastline-like wandering lines: steps of up to 1° in longitude and 0.5° in latitude.
-std::vector<std::vector<MapPoint>> MakeLines() {
-  std::vector<std::vector<MapPoint>> lines(LineCount);
+std::vector<std::vector<mapfiles::MapPoint>> MakeLines() {
+  std::vector<std::vector<mapfiles::MapPoint>> lines(LineCount);
   for (int k = 0; k < LineCount; ++k) {
     long double lon = 0.009L * k;
     long double lat = -1.2L + 0.0034L * k;
     for (int i = 0; i < PointsPerLine; ++i) {
-      lines[k].push_back(MapPointAt(lon, lat));
+      lines[k].push_back(mapfiles::MapPointAt(lon, lat));
       lon += 0.017L * std::sin(0.1L * i + k);
       if (lon < 0.0L) lon += astro::TwoPi;
       if (lon >= astro::TwoPi) lon -= astro::TwoPi;
@@ -62,23 +62,23 @@ void WriteFixtures() {
     const auto bits = std::bit_cast<std::uint32_t>(v);
     for (int s = 0; s < 32; s += 8) floats.push_back(static_cast<std::uint8_t>(bits >> s));
   };
-  auto list = std::make_unique<PolylineList>();
+  auto list = std::make_unique<mapfiles::PolylineList>();
   std::vector<std::uint8_t> nibble;
   for (int k = 0; k < LineCount; ++k) {
-    for (const MapPoint& p : lines[k]) {
+    for (const mapfiles::MapPoint& p : lines[k]) {
       put(p.lon);
       put(p.lat);
     }
     put(static_cast<float>(900.0L * astro::DegreeFactor));
     put(0.0f);
-    list->lines[k] = MakePolyline(lines[k]);
-    EncodePackedLine(lines[k], PackedVariant::Nibble, true, nibble);
+    list->lines[k] = mapfiles::MakePolyline(lines[k]);
+    mapfiles::EncodePackedLine(lines[k], mapfiles::PackedVariant::Nibble, true, nibble);
   }
-  put(EndPairValue);
-  put(EndPairValue);
+  put(mapfiles::EndPairValue);
+  put(mapfiles::EndPairValue);
   Write("ERDE.BIN", floats);
   Write("ERDE_1.BIN", nibble);
-  WritePackedCoastlines(*list, LineCount);
+  mapfiles::WritePackedCoastlines(*list, LineCount);
 
   std::ofstream cities("CITY.DAT", std::ios::binary);
   cities << "% Orte fuer die Messung\n% Name, Breite, Laenge\n\n";
@@ -86,9 +86,9 @@ void WriteFixtures() {
 }
 
 void BM_ReadFloatCoastlines(benchmark::State& state) {
-  auto files = std::make_unique<MapFiles>();
+  auto files = std::make_unique<mapfiles::MapFiles>();
   for (auto _ : state) {
-    ReadFloatCoastlines(*files);
+    mapfiles::ReadFloatCoastlines(*files);
     benchmark::DoNotOptimize(files->CoastLines.count);
   }
   state.SetItemsProcessed(state.iterations() * LineCount * PointsPerLine);
@@ -96,9 +96,9 @@ void BM_ReadFloatCoastlines(benchmark::State& state) {
 BENCHMARK(BM_ReadFloatCoastlines)->Unit(benchmark::kMillisecond);
 
 void BM_LoadPackedCoastlines(benchmark::State& state) {
-  auto files = std::make_unique<MapFiles>();
+  auto files = std::make_unique<mapfiles::MapFiles>();
   for (auto _ : state) {
-    LoadPackedCoastlines(*files);
+    mapfiles::LoadPackedCoastlines(*files);
     benchmark::DoNotOptimize(files->CoastLines.count);
   }
   state.SetItemsProcessed(state.iterations() * LineCount * PointsPerLine);
@@ -106,11 +106,11 @@ void BM_LoadPackedCoastlines(benchmark::State& state) {
 BENCHMARK(BM_LoadPackedCoastlines)->Unit(benchmark::kMillisecond);
 
 void BM_LoadCities(benchmark::State& state) {
-  auto files = std::make_unique<MapFiles>();
+  auto files = std::make_unique<mapfiles::MapFiles>();
   for (auto _ : state) {
-    LoadCities(*files);
+    mapfiles::LoadCities(*files);
     benchmark::DoNotOptimize(files->CityNames.size());
-    FreeCities(*files);
+    mapfiles::FreeCities(*files);
   }
   state.SetItemsProcessed(state.iterations() * CityCount);
 }
@@ -118,23 +118,23 @@ BENCHMARK(BM_LoadCities)->Unit(benchmark::kMicrosecond);
 
 // What the map drawing does with a packed file, without the drawing.
 void BM_ReadPackedFileBlockByBlock(benchmark::State& state) {
-  PackedReader reader;
+  mapfiles::PackedReader reader;
   std::int64_t points = 0;
   for (auto _ : state) {
-    OpenPackedFile(reader, "ERDE_1.BIN");
+    mapfiles::OpenPackedFile(reader, "ERDE_1.BIN");
     float sum = 0.0f;
-    while (!PackedFileAtEnd(reader)) {
-      const StartRecord start = ReadStartRecord(reader);
-      ReadDeltaBlock(reader, start.n);
-      RunningPosition p = StartOf(start);
+    while (!mapfiles::PackedFileAtEnd(reader)) {
+      const mapfiles::StartRecord start = mapfiles::ReadStartRecord(reader);
+      mapfiles::ReadDeltaBlock(reader, start.n);
+      mapfiles::RunningPosition p = StartOf(start);
       for (std::int32_t i = 0; i < start.n; ++i) {
-        Advance(p, BlockDelta(reader, i));
-        const MapPoint point = MapPointAt(p.lon, p.lat);
+        Advance(p, mapfiles::BlockDelta(reader, i));
+        const mapfiles::MapPoint point = mapfiles::MapPointAt(p.lon, p.lat);
         sum += point.rect[1];
       }
       points += start.n + 1;
     }
-    ClosePackedFile(reader);
+    mapfiles::ClosePackedFile(reader);
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(points);
@@ -143,15 +143,15 @@ BENCHMARK(BM_ReadPackedFileBlockByBlock)->Unit(benchmark::kMillisecond);
 
 void BM_EncodePackedLine(benchmark::State& state) {
   const auto lines = MakeLines();
-  const auto variant = state.range(0) == 0 ? PackedVariant::Word : PackedVariant::Nibble;
+  const auto variant = state.range(0) == 0 ? mapfiles::PackedVariant::Word : mapfiles::PackedVariant::Nibble;
   std::vector<std::uint8_t> out;
   for (auto _ : state) {
     out.clear();
-    for (const auto& line : lines) EncodePackedLine(line, variant, true, out);
+    for (const auto& line : lines) mapfiles::EncodePackedLine(line, variant, true, out);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations() * LineCount * PointsPerLine);
-  state.SetLabel(variant == PackedVariant::Word ? "word" : "nibble");
+  state.SetLabel(variant == mapfiles::PackedVariant::Word ? "word" : "nibble");
 }
 BENCHMARK(BM_EncodePackedLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -12,7 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "graphics/colors.h"
+#include "base/colors.h"
 #include "graphics/drawing_window.h"
 #include "graphics/kernel.h"
 
@@ -49,8 +49,8 @@ void FloodFillScreen(benchmark::State& state) {
   bool yellow = false;
   for (auto _ : state) {
     yellow = !yellow;
-    screen.kernel.SetFillColor(255, yellow ? graphics::ColorYellow : graphics::ColorLightCyan, graphics::ColorBlack);
-    screen.kernel.FloodFill(ScreenWidth / 2, ScreenHeight / 2, graphics::ColorBlack);
+    screen.kernel.SetFillColor(255, yellow ? base::ColorYellow : base::ColorLightCyan, base::ColorBlack);
+    screen.kernel.FloodFill(ScreenWidth / 2, ScreenHeight / 2, base::ColorBlack);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * ScreenWidth * ScreenHeight);
@@ -82,7 +82,7 @@ void PositionedText(benchmark::State& state) {
   constexpr int Texts = 1000;
   for (auto _ : state) {
     for (int i = 0; i < Texts; ++i)
-      screen.kernel.OutTextXY(20 + (i * 37) % 1800, 20 + (i * 53) % 1040, "Essen 12.35 Uhr", graphics::ColorBlue);
+      screen.kernel.OutTextXY(20 + (i * 37) % 1800, 20 + (i * 53) % 1040, "Essen 12.35 Uhr", base::ColorBlue);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * Texts);

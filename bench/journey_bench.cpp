@@ -3,17 +3,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/journey_canvas.h"
-#include "app/journey_state.h"
-#include "app/parameter_check.h"
-#include "app/walk.h"
+#include "journey/journey_canvas.h"
+#include "journey/journey_state.h"
+#include "journey/parameter_check.h"
+#include "journey/walk.h"
 
 namespace {
 
-app::JourneyState PreparedDefaultWalk() {
-  app::JourneyState state;
-  app::EnterJourneyParameters(state, {51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L});
-  app::PrepareJourney(state);
+journey::JourneyState PreparedDefaultWalk() {
+  journey::JourneyState state;
+  journey::EnterJourneyParameters(state, {51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L});
+  journey::PrepareJourney(state);
   return state;
 }
 
@@ -23,12 +23,12 @@ app::JourneyState PreparedDefaultWalk() {
 // print the summary; that copy of the state is timed with the steps and costs a few
 // nanoseconds, far below a step.
 void BM_LiveStep(benchmark::State& bench) {
-  const app::JourneyState prepared = PreparedDefaultWalk();
-  app::JourneyState state = prepared;
-  app::NullJourneyCanvas canvas;
+  const journey::JourneyState prepared = PreparedDefaultWalk();
+  journey::JourneyState state = prepared;
+  journey::NullJourneyCanvas canvas;
   for (auto _ : bench) {
-    if (state.SunAltitude < app::StopAltitude) state = prepared;
-    app::JourneyStep(state, canvas);
+    if (state.SunAltitude < journey::StopAltitude) state = prepared;
+    journey::JourneyStep(state, canvas);
     benchmark::DoNotOptimize(state.SunAzimuth);
   }
 }
@@ -38,12 +38,12 @@ BENCHMARK(BM_LiveStep);
 // the equatorial position of 12.00, as PlanPath does it, restarted at the end of the
 // day in the same way.
 void BM_PlanningStep(benchmark::State& bench) {
-  const app::JourneyState prepared = PreparedDefaultWalk();
-  app::JourneyState state = prepared;
+  const journey::JourneyState prepared = PreparedDefaultWalk();
+  journey::JourneyState state = prepared;
   for (auto _ : bench) {
-    if (state.SunAltitude < app::StopAltitude) state = prepared;
-    app::StepTowardsAzimuth(state.Position, state.SunAzimuth, state.StepLength);
-    app::UpdateSunHorizontal(state, state.Clock);
+    if (state.SunAltitude < journey::StopAltitude) state = prepared;
+    journey::StepTowardsAzimuth(state.Position, state.SunAzimuth, state.StepLength);
+    journey::UpdateSunHorizontal(state, state.Clock);
     state.Clock += state.StepHours;
     benchmark::DoNotOptimize(state.SunAzimuth);
   }

@@ -24,8 +24,8 @@
 
 #include "astro/maths.h"
 #include "earthmap/map_drawing.h"
-#include "earthmap/map_point.h"
-#include "graphics/colors.h"
+#include "mapfiles/map_point.h"
+#include "base/colors.h"
 #include "graphics/drawing_window.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
@@ -38,6 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace earthmap;
+using namespace mapfiles;
 
 constexpr int ScreenWidth = 1920;
 constexpr int ScreenHeight = 1080;
@@ -76,26 +77,26 @@ bool Prepare(std::string& error) {
   return true;
 }
 
-void PlainCopy(const MapPoint& source, MapPoint& destination) { destination = source; }
+void PlainCopy(const mapfiles::MapPoint& source, mapfiles::MapPoint& destination) { destination = source; }
 
 // Longitudes east of 180° are shown west of 0°, as the scene shows them.
-long double WesternLon(const MapPoint& point) {
+long double WesternLon(const mapfiles::MapPoint& point) {
   long double lon = point.lon;
   if (lon > astro::Pi) lon -= astro::TwoPi;
   return lon;
 }
 
-void LonLat(const MapPoint& point, std::int32_t& x, std::int32_t& y) {
+void LonLat(const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y) {
   x = graphics::World().WorldToPixelX(WesternLon(point) / astro::DegreeFactor);
   y = graphics::World().WorldToPixelY(point.lat / astro::DegreeFactor);
 }
 
-bool Always(const MapPoint&) { return true; }
+bool Always(const mapfiles::MapPoint&) { return true; }
 
 void BM_SceneWorldMap(benchmark::State& state) {
   for (auto _ : state) {
-    DrawEarthMap(PlainCopy, LonLat, Always, graphics::ColorBlack, true, false, true, 5.0L, graphics::ColorLightRed,
-                 graphics::ColorLightGray, graphics::ColorLightGray, 1, false, false, false);
+    DrawEarthMap(PlainCopy, LonLat, Always, base::ColorBlack, true, false, true, 5.0L, base::ColorLightRed,
+                 base::ColorLightGray, base::ColorLightGray, 1, false, false, false);
   }
 }
 BENCHMARK(BM_SceneWorldMap)->Unit(benchmark::kMillisecond);
@@ -107,7 +108,7 @@ std::int32_t Pixel(long double v) {
   if (!(std::fabs(v) < 2147483647.0L)) return 2147483647;
   return static_cast<std::int32_t>(std::lrint(v));
 }
-void QuickLonLat(const MapPoint& point, std::int32_t& x, std::int32_t& y) {
+void QuickLonLat(const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y) {
   const graphics::WorldWindow& world = graphics::World();
   x = Pixel((WesternLon(point) / astro::DegreeFactor - world.WorldX1) * world.ScaleX + world.PixelX1);
   y = Pixel((world.WorldY2 - point.lat / astro::DegreeFactor) * world.ScaleY + world.PixelY1);
@@ -115,16 +116,16 @@ void QuickLonLat(const MapPoint& point, std::int32_t& x, std::int32_t& y) {
 
 void BM_SceneWorldMapQuickProjection(benchmark::State& state) {
   for (auto _ : state) {
-    DrawEarthMap(PlainCopy, QuickLonLat, Always, graphics::ColorBlack, true, false, true, 5.0L, graphics::ColorLightRed,
-                 graphics::ColorLightGray, graphics::ColorLightGray, 1, false, false, false);
+    DrawEarthMap(PlainCopy, QuickLonLat, Always, base::ColorBlack, true, false, true, 5.0L, base::ColorLightRed,
+                 base::ColorLightGray, base::ColorLightGray, 1, false, false, false);
   }
 }
 BENCHMARK(BM_SceneWorldMapQuickProjection)->Unit(benchmark::kMillisecond);
 
 void BM_WorldMapWithLakesAndGraticule(benchmark::State& state) {
   for (auto _ : state) {
-    DrawEarthMap(PlainCopy, LonLat, Always, graphics::ColorBlack, true, true, true, 5.0L, graphics::ColorLightRed,
-                 graphics::ColorLightGray, graphics::ColorLightGray, 1, false, true, true);
+    DrawEarthMap(PlainCopy, LonLat, Always, base::ColorBlack, true, true, true, 5.0L, base::ColorLightRed,
+                 base::ColorLightGray, base::ColorLightGray, 1, false, true, true);
   }
 }
 BENCHMARK(BM_WorldMapWithLakesAndGraticule)->Unit(benchmark::kMillisecond);

@@ -23,7 +23,7 @@ void CountOnly() { ++ticks; }
 void DrawShortLine() {
   ++ticks;
   const auto x = static_cast<std::int32_t>(ticks % 500);
-  graphics::Kernel().DrawLine(x, 100, x + 8, 108, graphics::ColorRed);
+  graphics::Kernel().DrawLine(x, 100, x + 8, 108, base::ColorRed);
 }
 
 // Runs the event loop for the given time with hook as TickHook; returns ticks per second.

@@ -21,9 +21,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/journey_canvas.h"
+#include "journey/journey_canvas.h"
 #include "app/journey_driver.h"
-#include "app/walk.h"
+#include "journey/walk.h"
 #include "app/window_canvas.h"
 #include "bench/window_measurement.h"
 #include "graphics/drawing_window.h"
@@ -69,10 +69,10 @@ class UnpacedWindowCanvas : public app::WindowCanvas {
 };
 
 // Average microseconds of a step made directly, count times, on canvas.
-double TimeSteps(app::JourneyCanvas& canvas, int count) {
-  app::JourneyState& journey = app::DriverState().Journey;
+double TimeSteps(journey::JourneyCanvas& canvas, int count) {
+  journey::JourneyState& journey = app::DriverState().Journey;
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < count && !journey.SummaryShown; ++i) app::JourneyStep(journey, canvas);
+  for (int i = 0; i < count && !journey.SummaryShown; ++i) journey::JourneyStep(journey, canvas);
   const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
   return spent.count() / count;
 }
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
 
   app::WindowCanvas windowCanvas;
   UnpacedWindowCanvas unpacedCanvas;
-  app::NullJourneyCanvas nullCanvas;
+  journey::NullJourneyCanvas nullCanvas;
   const int count = 5000;
   std::printf("%-34s %9.2f us\n", "one step, drawn, with Delay(0)", TimeSteps(windowCanvas, count));
   std::printf("%-34s %9.2f us\n", "one step, drawn, no pause", TimeSteps(unpacedCanvas, count));

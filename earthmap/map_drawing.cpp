@@ -14,9 +14,9 @@
 #include "astro/extended_trig.h"
 #include "astro/maths.h"
 #include "earthmap/map_layers.h"
-#include "earthmap/packed_reader.h"
-#include "earthmap/packed_writer.h"
-#include "graphics/files.h"
+#include "mapfiles/packed_reader.h"
+#include "mapfiles/packed_writer.h"
+#include "base/files.h"
 #include "graphics/graphics_cursor.h"
 #include "graphics/world_window.h"
 
@@ -24,7 +24,7 @@ namespace earthmap {
 
 namespace {
 
-using graphics::ColorIndex;
+using base::ColorIndex;
 using graphics::PixelPoint;
 
 constexpr std::string_view Lake1File = "lake_1.bin";
@@ -63,13 +63,13 @@ std::int32_t Saturated(std::int64_t value) {
 // Closes the reader's file however the drawing of a file ends.
 class FileCloser {
  public:
-  explicit FileCloser(PackedReader& reader) : reader_(reader) {}
+  explicit FileCloser(mapfiles::PackedReader& reader) : reader_(reader) {}
   FileCloser(const FileCloser&) = delete;
   FileCloser& operator=(const FileCloser&) = delete;
-  ~FileCloser() { ClosePackedFile(reader_); }
+  ~FileCloser() { mapfiles::ClosePackedFile(reader_); }
 
  private:
-  PackedReader& reader_;
+  mapfiles::PackedReader& reader_;
 };
 
 // Keeps the caller's callbacks in the state for one drawing and drops them after it,
@@ -97,10 +97,10 @@ class StoredCallbacks {
 
 // One point of a packed file through the stored callbacks: into the block's table,
 // and a segment from the previous point or a pen move.
-void DrawFilePoint(MapDrawing& drawing, const RunningPosition& position, std::size_t index, bool continuesLine,
-                   ColorIndex color) {
-  const MapPoint point = MapPointAt(position.lon, position.lat);
-  MapPoint shown = point;
+void DrawFilePoint(MapDrawing& drawing, const mapfiles::RunningPosition& position, std::size_t index, bool continuesLine,
+                   base::ColorIndex color) {
+  const mapfiles::MapPoint point = mapfiles::MapPointAt(position.lon, position.lat);
+  mapfiles::MapPoint shown = point;
   drawing.copyPoint(point, shown);
   const bool visible = drawing.isVisible(shown);
   PixelPoint pixel{0, 0};
@@ -138,12 +138,12 @@ void FillLakeBlock(MapDrawing& drawing, std::int32_t n) {
 // becomes 2·pi rounded to single precision, itself just above 2·pi, which ends the
 // sampling. Returns the number of points.
 template <typename Sample>
-std::size_t SampleCircle(PointTable& buffer, Sample sample) {
+std::size_t SampleCircle(mapfiles::PointTable& buffer, Sample sample) {
   std::size_t m = 0;
   float lambda = 0.0f;
   while (lambda <= astro::TwoPi && m < buffer.size()) {
-    MapPoint& point = buffer[m++];
-    point = MapPoint{};
+    mapfiles::MapPoint& point = buffer[m++];
+    point = mapfiles::MapPoint{};
     sample(point, lambda);
     lambda = static_cast<float>(lambda + GraticuleSampleStep);
     if (lambda > astro::TwoPi) lambda = static_cast<float>(astro::TwoPi);
@@ -151,57 +151,57 @@ std::size_t SampleCircle(PointTable& buffer, Sample sample) {
   return m;
 }
 
-bool GraticuleFull(const PolylineList& list) { return list.count >= MaxPolylines; }
+bool GraticuleFull(const mapfiles::PolylineList& list) { return list.count >= mapfiles::MaxPolylines; }
 
-void AddGraticuleLine(PolylineList& list, const PointTable& buffer, std::size_t m) {
-  list.lines[static_cast<std::size_t>(list.count)] = MakePolyline(std::span<const MapPoint>(buffer.data(), m));
+void AddGraticuleLine(mapfiles::PolylineList& list, const mapfiles::PointTable& buffer, std::size_t m) {
+  list.lines[static_cast<std::size_t>(list.count)] = mapfiles::MakePolyline(std::span<const mapfiles::MapPoint>(buffer.data(), m));
   ++list.count;
 }
 
-void AddCirclesOfLatitude(PolylineList& list, PointTable& buffer, long double s) {
+void AddCirclesOfLatitude(mapfiles::PolylineList& list, mapfiles::PointTable& buffer, long double s) {
   // Down from the equator in steps of s to the last circle above the south pole. More
   // steps than the table has lines could not be stored anyway; the bound also ends
   // the walk when s is too small to change a float.
   float phi = 0.0f;
-  for (std::int32_t i = 0; i < MaxPolylines && phi - s > -astro::HalfPi; ++i) phi = static_cast<float>(phi - s);
+  for (std::int32_t i = 0; i < mapfiles::MaxPolylines && phi - s > -astro::HalfPi; ++i) phi = static_cast<float>(phi - s);
   while (phi < astro::HalfPi && !GraticuleFull(list)) {
     const astro::SineCosine latitude = astro::SinCos(phi);
     const auto sinPhi = static_cast<float>(latitude.sine);
     const auto cosPhi = static_cast<float>(latitude.cosine);
-    const std::size_t m = SampleCircle(buffer, [&](MapPoint& point, float lambda) {
+    const std::size_t m = SampleCircle(buffer, [&](mapfiles::MapPoint& point, float lambda) {
       const astro::SineCosine longitude = astro::SinCos(lambda);
       point.rect = {1.0f, static_cast<float>(longitude.cosine * cosPhi), static_cast<float>(longitude.sine * cosPhi),
                     sinPhi};
-      RectToSphere(point);
+      mapfiles::RectToSphere(point);
     });
     AddGraticuleLine(list, buffer, m);
     phi = static_cast<float>(phi + s);
   }
 }
 
-void AddMeridians(PolylineList& list, PointTable& buffer, long double s) {
+void AddMeridians(mapfiles::PolylineList& list, mapfiles::PointTable& buffer, long double s) {
   // The template great circle through the poles: from the south pole through
   // longitude 0° on the equator (λ = 90°), the north pole (λ = 180°) and longitude
   // 180° (λ = 270°) back to the south pole.
-  const std::size_t m = SampleCircle(buffer, [](MapPoint& point, float lambda) {
+  const std::size_t m = SampleCircle(buffer, [](mapfiles::MapPoint& point, float lambda) {
     const astro::SineCosine angle = astro::SinCos(lambda);
     point.rect = {1.0f, static_cast<float>(angle.sine), 0.0f, static_cast<float>(-angle.cosine)};
   });
-  const std::span<MapPoint> circle(buffer.data(), m);
+  const std::span<mapfiles::MapPoint> circle(buffer.data(), m);
 
   // t₀, the first turn: the last multiple of −s not below −pi/2. The template is
   // turned to t₀ − s, and every pass turns it on by s before it is stored.
   float t = 0.0f;
-  for (std::int32_t i = 0; i < MaxPolylines && t - s >= -astro::HalfPi; ++i) t = static_cast<float>(t - s);
+  for (std::int32_t i = 0; i < mapfiles::MaxPolylines && t - s >= -astro::HalfPi; ++i) t = static_cast<float>(t - s);
   astro::Matrix3 turn{};
   astro::RotationMatrixZ(turn, t - s);
-  for (MapPoint& point : circle) RotatePoint(turn, point);
+  for (mapfiles::MapPoint& point : circle) mapfiles::RotatePoint(turn, point);
 
   astro::RotationMatrixZ(turn, s);
   do {
-    for (MapPoint& point : circle) {
-      RotatePoint(turn, point);
-      RectToSphere(point);
+    for (mapfiles::MapPoint& point : circle) {
+      mapfiles::RotatePoint(turn, point);
+      mapfiles::RectToSphere(point);
     }
     AddGraticuleLine(list, buffer, m);
     t = static_cast<float>(t + s);
@@ -215,28 +215,28 @@ MapDrawing& MapDrawingState() {
   return state;
 }
 
-void DrawMapFile(MapDrawing& drawing, MapFiles& files, const std::string& fileName, ColorIndex color) {
-  const PackedVariant variant = VariantOfFile(fileName);
+void DrawMapFile(MapDrawing& drawing, mapfiles::MapFiles& files, const std::string& fileName, base::ColorIndex color) {
+  const mapfiles::PackedVariant variant = mapfiles::VariantOfFile(fileName);
   drawing.block = 0;
-  if (variant == PackedVariant::Word && !graphics::FileReadable(fileName)) {
-    LoadCoastlines(files);
-    WritePackedCoastlines(files.CoastLines, files.CoastLines.count, std::string(PackedCoastFile));
+  if (variant == mapfiles::PackedVariant::Word && !base::FileReadable(fileName)) {
+    mapfiles::LoadCoastlines(files);
+    mapfiles::WritePackedCoastlines(files.CoastLines, files.CoastLines.count, std::string(mapfiles::PackedCoastFile));
   }
-  if (!graphics::FileReadable(fileName)) ReportMissingMapFile(files, MissingMapFileMessage(fileName));
+  if (!base::FileReadable(fileName)) mapfiles::ReportMissingMapFile(files, mapfiles::MissingMapFileMessage(fileName));
 
-  PackedReader& reader = files.Reader;
-  OpenPackedFile(reader, fileName, variant);
+  mapfiles::PackedReader& reader = files.Reader;
+  mapfiles::OpenPackedFile(reader, fileName, variant);
   const FileCloser closer(reader);
   const bool fillsLakes = fileName == Lake1File;
   drawing.previousVisible = false;
-  while (!PackedFileAtEnd(reader)) {
-    const StartRecord start = ReadStartRecord(reader);
+  while (!mapfiles::PackedFileAtEnd(reader)) {
+    const mapfiles::StartRecord start = mapfiles::ReadStartRecord(reader);
     ++drawing.block;
-    RunningPosition position = StartOf(start);
+    mapfiles::RunningPosition position = StartOf(start);
     DrawFilePoint(drawing, position, 0, !reader.StartFlag, color);
-    ReadDeltaBlock(reader, start.n);
+    mapfiles::ReadDeltaBlock(reader, start.n);
     for (std::int32_t i = 0; i < start.n; ++i) {
-      Advance(position, BlockDelta(reader, i));
+      Advance(position, mapfiles::BlockDelta(reader, i));
       DrawFilePoint(drawing, position, static_cast<std::size_t>(i) + 1, true, color);
     }
     if (fillsLakes) FillLakeBlock(drawing, start.n);
@@ -244,16 +244,16 @@ void DrawMapFile(MapDrawing& drawing, MapFiles& files, const std::string& fileNa
 }
 
 void FillSeas() {
-  graphics::ColorWhite = graphics::ColorBlack;
+  base::ColorWhite = base::ColorBlack;
   graphics::DrawingKernel& kernel = graphics::Kernel();
-  kernel.SetFillColor(SeaFillIntensity, graphics::ColorLightBlue, graphics::ColorLightBlue);
+  kernel.SetFillColor(SeaFillIntensity, base::ColorLightBlue, base::ColorLightBlue);
   const graphics::WorldWindow& world = graphics::World();
   for (const SeaPlace& place : SeaPlaces)
-    kernel.FloodFill(world.WorldToPixelX(place.lonDeg), world.WorldToPixelY(place.latDeg), graphics::ColorWhite);
+    kernel.FloodFill(world.WorldToPixelX(place.lonDeg), world.WorldToPixelY(place.latDeg), base::ColorWhite);
 }
 
-void BuildGraticule(MapDrawing& drawing, PointTable& buffer, long double step) {
-  PolylineList& list = drawing.Graticule;
+void BuildGraticule(MapDrawing& drawing, mapfiles::PointTable& buffer, long double step) {
+  mapfiles::PolylineList& list = drawing.Graticule;
   if (list.loaded && step == drawing.GraticuleStep) return;
   FreeGraticule(drawing);
   drawing.GraticuleStep = step;
@@ -265,23 +265,23 @@ void BuildGraticule(MapDrawing& drawing, PointTable& buffer, long double step) {
   list.loaded = true;
 }
 
-void FreeGraticule(MapDrawing& drawing) { ReleasePolylines(drawing.Graticule); }
+void FreeGraticule(MapDrawing& drawing) { mapfiles::ReleasePolylines(drawing.Graticule); }
 
-void DrawPolylines(const PolylineList& list, std::int32_t count, const CopyPointProc& copyPoint, ColorIndex color,
+void DrawPolylines(const mapfiles::PolylineList& list, std::int32_t count, const CopyPointProc& copyPoint, base::ColorIndex color,
                    const VisibleFunc& isVisible, const ProjectProc& project) {
   graphics::GraphicsCursor& cursor = graphics::Cursor();
   graphics::DrawingKernel& kernel = graphics::Kernel();
-  const std::int32_t lines = std::clamp(count, 0, MaxPolylines);
+  const std::int32_t lines = std::clamp(count, 0, mapfiles::MaxPolylines);
   for (std::int32_t l = 0; l < lines; ++l) {
-    const std::span<const MapPoint> points = Points(list.lines[static_cast<std::size_t>(l)]);
+    const std::span<const mapfiles::MapPoint> points = Points(list.lines[static_cast<std::size_t>(l)]);
     if (points.empty()) continue;
-    MapPoint shown = points[0];
+    mapfiles::MapPoint shown = points[0];
     copyPoint(points[0], shown);
     bool previousVisible = isVisible(shown);
     PixelPoint previous{0, 0};
     project(shown, previous.x, previous.y);
     cursor.MoveTo(previous.x, previous.y);
-    for (const MapPoint& point : points.subspan(1)) {
+    for (const mapfiles::MapPoint& point : points.subspan(1)) {
       shown = point;
       copyPoint(point, shown);
       if (!isVisible(shown)) {
@@ -301,15 +301,15 @@ void DrawPolylines(const PolylineList& list, std::int32_t count, const CopyPoint
   }
 }
 
-void DrawCityMarkers(const PolylineList& cityList, const std::vector<std::string>& names,
-                     const CopyPointProc& copyPoint, ColorIndex cityColor, const VisibleFunc& isVisible,
+void DrawCityMarkers(const mapfiles::PolylineList& cityList, const std::vector<std::string>& names,
+                     const CopyPointProc& copyPoint, base::ColorIndex cityColor, const VisibleFunc& isVisible,
                      const ProjectProc& project) {
   graphics::DrawingKernel& kernel = graphics::Kernel();
   kernel.SetLineColor(cityColor);
   kernel.SetTextJustify(0, 1);
-  const std::span<const MapPoint> cities = Points(cityList.lines[0]);
+  const std::span<const mapfiles::MapPoint> cities = Points(cityList.lines[0]);
   for (std::size_t j = 0; j < cities.size(); ++j) {
-    MapPoint shown = cities[j];
+    mapfiles::MapPoint shown = cities[j];
     copyPoint(cities[j], shown);
     if (!isVisible(shown)) continue;
     PixelPoint pixel{0, 0};
@@ -322,7 +322,7 @@ void DrawCityMarkers(const PolylineList& cityList, const std::vector<std::string
   }
 }
 
-void DrawCityDot(std::int32_t x, std::int32_t y, ColorIndex color) {
+void DrawCityDot(std::int32_t x, std::int32_t y, base::ColorIndex color) {
   graphics::DrawingKernel& kernel = graphics::Kernel();
   for (std::int64_t i = -1; i <= 1; ++i)
     for (std::int64_t j = -1; j <= 1; ++j) {
@@ -334,22 +334,22 @@ void DrawCityDot(std::int32_t x, std::int32_t y, ColorIndex color) {
     }
 }
 
-void DrawEarthMap(MapDrawing& drawing, MapFiles& files, const CopyPointProc& copyPoint, const ProjectProc& project,
-                  const VisibleFunc& isVisible, ColorIndex coastColor, bool withBorders, bool withGraticule,
-                  bool withCities, long double graticuleStep, ColorIndex borderColor, ColorIndex graticuleColor,
-                  ColorIndex cityColor, std::int32_t coastFileCount, bool fillSeas, bool withLake1, bool withLake2) {
+void DrawEarthMap(MapDrawing& drawing, mapfiles::MapFiles& files, const CopyPointProc& copyPoint, const ProjectProc& project,
+                  const VisibleFunc& isVisible, base::ColorIndex coastColor, bool withBorders, bool withGraticule,
+                  bool withCities, long double graticuleStep, base::ColorIndex borderColor, base::ColorIndex graticuleColor,
+                  base::ColorIndex cityColor, std::int32_t coastFileCount, bool fillSeas, bool withLake1, bool withLake2) {
   const StoredCallbacks stored(drawing, copyPoint, project, isVisible);
 
-  if (coastFileCount == 0) DrawMapFile(drawing, files, std::string(PackedCoastFile), coastColor);
+  if (coastFileCount == 0) DrawMapFile(drawing, files, std::string(mapfiles::PackedCoastFile), coastColor);
   // Counts above 9 draw the nine files there are digits for.
   for (std::int32_t g = 1; g <= std::min(coastFileCount, MaxCoastFiles); ++g)
     DrawMapFile(drawing, files, "ERDE_" + std::string(1, static_cast<char>('0' + g)) + ".BIN", coastColor);
 
   if (fillSeas) FillSeas();
   // Equal fill and outline colour: the lakes get no outline.
-  graphics::Kernel().SetFillColor(LakeFillIntensity, graphics::ColorLightBlue, graphics::ColorLightBlue);
-  if (withLake1) DrawMapFile(drawing, files, std::string(Lake1File), graphics::ColorLightBlue);
-  if (withLake2) DrawMapFile(drawing, files, std::string(Lake2File), graphics::ColorLightBlue);
+  graphics::Kernel().SetFillColor(LakeFillIntensity, base::ColorLightBlue, base::ColorLightBlue);
+  if (withLake1) DrawMapFile(drawing, files, std::string(Lake1File), base::ColorLightBlue);
+  if (withLake2) DrawMapFile(drawing, files, std::string(Lake2File), base::ColorLightBlue);
   if (withBorders) DrawMapFile(drawing, files, std::string(BorderFile), borderColor);
 
   if (withGraticule) {
@@ -359,35 +359,35 @@ void DrawEarthMap(MapDrawing& drawing, MapFiles& files, const CopyPointProc& cop
   }
 
   if (withCities) {
-    LoadCities(files);
+    mapfiles::LoadCities(files);
     if (files.CityList.loaded)
       DrawCityMarkers(files.CityList, files.CityNames, copyPoint, cityColor, isVisible, project);
   }
 }
 
 void DrawEarthMap(const CopyPointProc& copyPoint, const ProjectProc& project, const VisibleFunc& isVisible,
-                  ColorIndex coastColor, bool withBorders, bool withGraticule, bool withCities,
-                  long double graticuleStep, ColorIndex borderColor, ColorIndex graticuleColor, ColorIndex cityColor,
+                  base::ColorIndex coastColor, bool withBorders, bool withGraticule, bool withCities,
+                  long double graticuleStep, base::ColorIndex borderColor, base::ColorIndex graticuleColor, base::ColorIndex cityColor,
                   std::int32_t coastFileCount, bool fillSeas, bool withLake1, bool withLake2) {
-  DrawEarthMap(MapDrawingState(), MapFileState(), copyPoint, project, isVisible, coastColor, withBorders, withGraticule,
+  DrawEarthMap(MapDrawingState(), mapfiles::MapFileState(), copyPoint, project, isVisible, coastColor, withBorders, withGraticule,
                withCities, graticuleStep, borderColor, graticuleColor, cityColor, coastFileCount, fillSeas, withLake1,
                withLake2);
 }
 
-void ReleaseMapData(MapDrawing& drawing, MapFiles& files) {
-  FreeCoastlines(files);
+void ReleaseMapData(MapDrawing& drawing, mapfiles::MapFiles& files) {
+  mapfiles::FreeCoastlines(files);
   FreeGraticule(drawing);
-  FreeCities(files);
+  mapfiles::FreeCities(files);
 }
 
-void ReleaseMapData() { ReleaseMapData(MapDrawingState(), MapFileState()); }
+void ReleaseMapData() { ReleaseMapData(MapDrawingState(), mapfiles::MapFileState()); }
 
 namespace {
 
 // Registered at program start, once both instances exist, so that the hook runs
 // before their destructors.
 const bool ReleaseRegistered = [] {
-  MapFileState();
+  mapfiles::MapFileState();
   MapDrawingState();
   return std::atexit([] { ReleaseMapData(); }) == 0;
 }();

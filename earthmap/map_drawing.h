@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "earthmap/map_point.h"
-#include "graphics/colors.h"
+#include "mapfiles/map_point.h"
+#include "base/colors.h"
 
 namespace earthmap {
 
@@ -13,11 +13,11 @@ namespace earthmap {
 // its own. Every line of every layer but the sea fills goes through these three.
 // copyPoint makes from a stored point the point the other two receive (a plain
 // 28-byte copy, or a transformed one such as a turned globe).
-using CopyPointProc = std::function<void(const MapPoint& source, MapPoint& destination)>;
+using CopyPointProc = std::function<void(const mapfiles::MapPoint& source, mapfiles::MapPoint& destination)>;
 // Whether the point is to be shown.
-using VisibleFunc = std::function<bool(const MapPoint& point)>;
+using VisibleFunc = std::function<bool(const mapfiles::MapPoint& point)>;
 // The pixel column x and row y of the point.
-using ProjectProc = std::function<void(const MapPoint& point, std::int32_t& x, std::int32_t& y)>;
+using ProjectProc = std::function<void(const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y)>;
 
 // Draws the world map in layers through graphics::Kernel(), graphics::Cursor() and
 // graphics::World(): the coastline files (coastFileCount 0: "ERDE_0.BIN", written
@@ -29,9 +29,9 @@ using ProjectProc = std::function<void(const MapPoint& point, std::int32_t& x, s
 // pixels or more in x or y are not drawn. A map file that is missing goes to the
 // missing-map-file handler, which does not return; a damaged one raises IoError.
 void DrawEarthMap(const CopyPointProc& copyPoint, const ProjectProc& project, const VisibleFunc& isVisible,
-                  graphics::ColorIndex coastColor, bool withBorders, bool withGraticule, bool withCities,
-                  long double graticuleStep, graphics::ColorIndex borderColor,
-                  graphics::ColorIndex graticuleColor, graphics::ColorIndex cityColor,
+                  base::ColorIndex coastColor, bool withBorders, bool withGraticule, bool withCities,
+                  long double graticuleStep, base::ColorIndex borderColor,
+                  base::ColorIndex graticuleColor, base::ColorIndex cityColor,
                   std::int32_t coastFileCount, bool fillSeas, bool withLake1, bool withLake2);
 
 }  // namespace earthmap

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "earthmap/map_drawing.h"
-#include "earthmap/map_files.h"
-#include "earthmap/map_point.h"
-#include "earthmap/packed_records.h"
-#include "graphics/colors.h"
+#include "mapfiles/map_files.h"
+#include "mapfiles/map_point.h"
+#include "mapfiles/packed_records.h"
+#include "base/colors.h"
 #include "graphics/kernel.h"
 
 // The layers of the world map one by one, and the state they share. DrawEarthMap
@@ -26,7 +26,7 @@ namespace earthmap {
 inline constexpr std::int32_t MapJumpLimit = 200;  // pixels
 
 // Pixel points of one block of a packed file: the start point and up to 1023 more.
-inline constexpr std::size_t BlockPointCapacity = MaxDeltaCount + 2;
+inline constexpr std::size_t BlockPointCapacity = mapfiles::MaxDeltaCount + 2;
 
 // Spacing of the samples along a circle of latitude and along a meridian.
 inline constexpr long double GraticuleSampleStep = 0.17453292519943295L;  // radians, 10°
@@ -57,7 +57,7 @@ struct MapDrawing {
   VisibleFunc isVisible;
 
   // Circles of latitude and meridians, built on first use; loaded means built.
-  PolylineList Graticule;
+  mapfiles::PolylineList Graticule;
   long double GraticuleStep = 0.0L;  // radians, the spacing it was built with
 
   // DrawMapFile, for the file being drawn.
@@ -75,10 +75,10 @@ struct MapDrawing {
 MapDrawing& MapDrawingState();
 
 // DrawEarthMap of map_drawing.h on the given states.
-void DrawEarthMap(MapDrawing& drawing, MapFiles& files, const CopyPointProc& copyPoint, const ProjectProc& project,
-                  const VisibleFunc& isVisible, graphics::ColorIndex coastColor, bool withBorders, bool withGraticule,
-                  bool withCities, long double graticuleStep, graphics::ColorIndex borderColor,
-                  graphics::ColorIndex graticuleColor, graphics::ColorIndex cityColor, std::int32_t coastFileCount,
+void DrawEarthMap(MapDrawing& drawing, mapfiles::MapFiles& files, const CopyPointProc& copyPoint, const ProjectProc& project,
+                  const VisibleFunc& isVisible, base::ColorIndex coastColor, bool withBorders, bool withGraticule,
+                  bool withCities, long double graticuleStep, base::ColorIndex borderColor,
+                  base::ColorIndex graticuleColor, base::ColorIndex cityColor, std::int32_t coastFileCount,
                   bool fillSeas, bool withLake1, bool withLake2);
 
 // Draws the packed map file fileName in color through the callbacks stored in
@@ -93,8 +93,8 @@ void DrawEarthMap(MapDrawing& drawing, MapFiles& files, const CopyPointProc& cop
 // missing is written first from the loaded coastlines (LoadCoastlines, then
 // WritePackedCoastlines to "ERDE_0.BIN"). A file that is still missing is reported
 // through the handler of files (MissingMapFileMessage), which ends the program. A
-// damaged file throws graphics::IoError; what was drawn stays.
-void DrawMapFile(MapDrawing& drawing, MapFiles& files, const std::string& fileName, graphics::ColorIndex color);
+// damaged file throws base::IoError; what was drawn stays.
+void DrawMapFile(MapDrawing& drawing, mapfiles::MapFiles& files, const std::string& fileName, base::ColorIndex color);
 
 // Sets ColorWhite := ColorBlack (it stays so), so that the fills stop at black, and
 // flood-fills each of SeaPlaces, in this order, in ColorLightBlue at full intensity:
@@ -111,7 +111,7 @@ void FillSeas();
 // built with another, it is freed first. A step that is not a positive finite number
 // builds no lines; a step so fine that its lines do not fit the table's 701 entries
 // keeps the first 701 (circles first). Sets loaded.
-void BuildGraticule(MapDrawing& drawing, PointTable& buffer, long double step);
+void BuildGraticule(MapDrawing& drawing, mapfiles::PointTable& buffer, long double step);
 
 // Releases the graticule's lines and clears loaded; nothing happens unless it is built.
 void FreeGraticule(MapDrawing& drawing);
@@ -121,24 +121,24 @@ void FreeGraticule(MapDrawing& drawing);
 // projected and leaves the pen where it is; the next visible point then begins a new
 // line. A segment is drawn only between two visible points less than MapJumpLimit
 // apart in x and in y.
-void DrawPolylines(const PolylineList& list, std::int32_t count, const CopyPointProc& copyPoint,
-                   graphics::ColorIndex color, const VisibleFunc& isVisible, const ProjectProc& project);
+void DrawPolylines(const mapfiles::PolylineList& list, std::int32_t count, const CopyPointProc& copyPoint,
+                   base::ColorIndex color, const VisibleFunc& isVisible, const ProjectProc& project);
 
 // Draws every visible city of cityList (entry 0) as a dot in cityColor with its name
 // from names beside it: the name's glyphs only, in cityColor, the top-left corner of
 // its text at (x + 6, y − CellHeight div 2), so it stands right of the dot and centred
 // on it. Hidden cities are not projected. Leaves the line colour cityColor and the
 // text justification (0, 1).
-void DrawCityMarkers(const PolylineList& cityList, const std::vector<std::string>& names,
-                     const CopyPointProc& copyPoint, graphics::ColorIndex cityColor, const VisibleFunc& isVisible,
+void DrawCityMarkers(const mapfiles::PolylineList& cityList, const std::vector<std::string>& names,
+                     const CopyPointProc& copyPoint, base::ColorIndex cityColor, const VisibleFunc& isVisible,
                      const ProjectProc& project);
 
 // A 3 × 3 block of pixels centred on (x, y).
-void DrawCityDot(std::int32_t x, std::int32_t y, graphics::ColorIndex color);
+void DrawCityDot(std::int32_t x, std::int32_t y, base::ColorIndex color);
 
 // Frees what the map drawing and the map files keep: the coastlines, the graticule and
 // the cities, each only when it is loaded or built.
-void ReleaseMapData(MapDrawing& drawing, MapFiles& files);
+void ReleaseMapData(MapDrawing& drawing, mapfiles::MapFiles& files);
 
 // The exit hook on the program's instances. It is registered with std::atexit when
 // the program starts, after both instances exist: the C library runs exit hooks in

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "graphics/io_error.h"
+#include "base/io_error.h"
 
 namespace graphics {
 
@@ -35,7 +35,7 @@ class LittleEndian {
 };
 
 [[noreturn]] void Fail(const std::string& fileName, const std::string& reason) {
-  throw IoError(fileName, "geschrieben", reason);
+  throw base::IoError(fileName, "geschrieben", reason);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ QString ProgramCaption() { return QFile::decodeName(QByteArray::fromStdString(Pr
 
 void DoNothing() {}
 
-void ShowIoErrorBox(const IoError& error) {
+void ShowIoErrorBox(const base::IoError& error) {
   QMessageBox::critical(Grundfenster, ProgramCaption(), QString::fromLatin1(error.what()));
 }
 
@@ -130,7 +130,7 @@ void TGrundfenster::OnTimer() {
   if (windowTitle() != caption_) setWindowTitle(caption_);
   try {
     TickHook();
-  } catch (const IoError& error) {
+  } catch (const base::IoError& error) {
     // The operation in progress is abandoned; the next tick goes on as usual.
     WindowState().reportIoError(error);
   }

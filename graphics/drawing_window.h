@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "graphics/io_error.h"
+#include "base/io_error.h"
 #include "graphics/key_buffer.h"
-#include "graphics/program_paths.h"
+#include "base/program_paths.h"
 
 class QDialog;
 
@@ -40,18 +40,18 @@ inline bool InitDone = false;
 
 // Shows an I/O error that ended a tick: a critical message box over the drawing
 // window with the error's (Latin-1) message.
-void ShowIoErrorBox(const IoError& error);
+void ShowIoErrorBox(const base::IoError& error);
 
 // --- Module state ------------------------------------------------------------------
 
 struct DrawingWindowState {
   KeyBuffer keys;
   // Taken from the running executable when the state is first used.
-  ProgramPaths paths = DeriveProgramPaths(RunningExecutablePath());
+  base::ProgramPaths paths = base::DeriveProgramPaths(base::RunningExecutablePath());
   // Modal prompts open through RunModalPrompt right now (nested prompts count each).
   std::int32_t openPrompts = 0;
   // Reports an IoError that a tick let out; tests replace the message box here.
-  std::function<void(const IoError&)> reportIoError = ShowIoErrorBox;
+  std::function<void(const base::IoError&)> reportIoError = ShowIoErrorBox;
 };
 
 // The one instance of the drawing window module's state.

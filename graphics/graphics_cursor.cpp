@@ -7,7 +7,7 @@ void GraphicsCursor::MoveTo(std::int32_t toX, std::int32_t toY) {
   y = toY;
 }
 
-void GraphicsCursor::LineTo(DrawingKernel& kernel, std::int32_t toX, std::int32_t toY, ColorIndex color) {
+void GraphicsCursor::LineTo(DrawingKernel& kernel, std::int32_t toX, std::int32_t toY, base::ColorIndex color) {
   kernel.DrawLine(x, y, toX, toY, color);
   MoveTo(toX, toY);
 }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "graphics/colors.h"
+#include "base/colors.h"
 #include "graphics/kernel.h"
 
 namespace graphics {
@@ -15,7 +15,7 @@ struct GraphicsCursor {
   void MoveTo(std::int32_t toX, std::int32_t toY);
   // Draws from the cursor to (toX, toY) in color (the kernel's pen keeps that
   // colour) and moves the cursor there.
-  void LineTo(DrawingKernel& kernel, std::int32_t toX, std::int32_t toY, ColorIndex color);
+  void LineTo(DrawingKernel& kernel, std::int32_t toX, std::int32_t toY, base::ColorIndex color);
 };
 
 // The program's one graphics cursor.

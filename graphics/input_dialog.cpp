@@ -19,7 +19,7 @@
 #include <QWindow>
 
 #include "graphics/drawing_window.h"
-#include "graphics/latin1.h"
+#include "base/latin1.h"
 
 namespace graphics {
 
@@ -238,7 +238,7 @@ void InputString(std::string_view prompt, std::string& text) {
   dialog.setWindowTitle(QStringLiteral("Eingabe"));
 
   RunModalPrompt(dialog);
-  text = Utf8ToLatin1(dialog.Edit->text().toStdString());
+  text = base::Utf8ToLatin1(dialog.Edit->text().toStdString());
 }
 
 void InputChar(std::string_view prompt, char& c) {

@@ -231,7 +231,7 @@ void DrawingKernel::SetDamageCallback(std::function<void(const QRect&)> damaged)
   state_.damaged = std::move(damaged);
 }
 
-QRgb DrawingKernel::Entry(ColorIndex index) const {
+QRgb DrawingKernel::Entry(base::ColorIndex index) const {
   return state_.palette[static_cast<std::size_t>(std::clamp(index, 0, 255))];
 }
 
@@ -248,7 +248,7 @@ void DrawingKernel::Report(const QRect& touched) const {
   if (!visible.isEmpty()) state_.damaged(visible);
 }
 
-void DrawingKernel::SetPaletteEntry(ColorIndex index, std::int32_t factor, std::int32_t red, std::int32_t green,
+void DrawingKernel::SetPaletteEntry(base::ColorIndex index, std::int32_t factor, std::int32_t red, std::int32_t green,
                                     std::int32_t blue) {
   if (index < 0 || index > 255) return;
   auto channel = [factor](std::int32_t value) {
@@ -270,24 +270,24 @@ void DrawingKernel::InitPalette() {
     const BaseColor& base = BaseColors[static_cast<std::size_t>(i % 16)];
     SetPaletteEntry(i, 4, base.red, base.green, base.blue);
   }
-  ColorWhite = 15;
-  ColorBlack = 0;
-  ColorBlue = 1;
-  ColorGreen = 2;
-  ColorCyan = 3;
-  ColorRed = 4;
-  ColorMagenta = 5;
-  ColorBrown = 6;
-  ColorLightGray = 7;
-  ColorDarkGray = 8;
-  ColorLightBlue = 9;
-  ColorLightGreen = 10;
-  ColorLightCyan = 11;
-  ColorLightRed = 12;
-  ColorLightMagenta = 13;
-  ColorYellow = 14;
+  base::ColorWhite = 15;
+  base::ColorBlack = 0;
+  base::ColorBlue = 1;
+  base::ColorGreen = 2;
+  base::ColorCyan = 3;
+  base::ColorRed = 4;
+  base::ColorMagenta = 5;
+  base::ColorBrown = 6;
+  base::ColorLightGray = 7;
+  base::ColorDarkGray = 8;
+  base::ColorLightBlue = 9;
+  base::ColorLightGreen = 10;
+  base::ColorLightCyan = 11;
+  base::ColorLightRed = 12;
+  base::ColorLightMagenta = 13;
+  base::ColorYellow = 14;
   SetPaletteEntry(15, 1, 255, 255, 255);  // only entry 15 is pure white
-  SetTextBackground(ColorWhite);
+  SetTextBackground(base::ColorWhite);
 }
 
 void DrawingKernel::ClearScreen() {
@@ -308,13 +308,13 @@ std::int32_t DrawingKernel::GetMaxX() const { return state_.surface ? state_.sur
 
 std::int32_t DrawingKernel::GetMaxY() const { return state_.surface ? state_.surface->height() - 1 : -1; }
 
-void DrawingKernel::PutPixel(std::int32_t x, std::int32_t y, ColorIndex color) {
+void DrawingKernel::PutPixel(std::int32_t x, std::int32_t y, base::ColorIndex color) {
   if (!state_.surface || !state_.surface->valid(x, y)) return;
   state_.surface->setPixel(x, y, Entry(color));
   Report(QRect(x, y, 1, 1));
 }
 
-void DrawingKernel::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, ColorIndex color) {
+void DrawingKernel::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, base::ColorIndex color) {
   state_.penColor = Entry(color);
   if (!state_.surface || state_.surface->isNull()) return;
   QImage& image = *state_.surface;
@@ -353,9 +353,9 @@ void DrawingKernel::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
 
 void DrawingKernel::SetLineWidth(std::int32_t width) { state_.penWidth = std::max(width, 1); }
 
-void DrawingKernel::SetLineColor(ColorIndex color) { state_.penColor = Entry(color); }
+void DrawingKernel::SetLineColor(base::ColorIndex color) { state_.penColor = Entry(color); }
 
-void DrawingKernel::SetFillColor(std::int32_t intensity, ColorIndex color, ColorIndex outline) {
+void DrawingKernel::SetFillColor(std::int32_t intensity, base::ColorIndex color, base::ColorIndex outline) {
   const std::int32_t k = ScaledIntensity(intensity);
   const QRgb base = Entry(color);
   auto scaled = [k](int channel) { return (2 * channel * k + 255) / 510; };  // round(channel × k / 255)
@@ -407,7 +407,7 @@ void DrawingKernel::DrawEllipse(std::int32_t centreX, std::int32_t centreY, std:
   Report(touched);
 }
 
-void DrawingKernel::FloodFill(std::int32_t x, std::int32_t y, ColorIndex border) {
+void DrawingKernel::FloodFill(std::int32_t x, std::int32_t y, base::ColorIndex border) {
   if (!state_.surface) return;
   Report(BorderFill(*state_.surface, x, y, Entry(border), state_.fillColor));
 }
@@ -436,9 +436,9 @@ void DrawingKernel::SetTextJustify(std::int32_t horizontal, std::int32_t vertica
   state_.justifyVertical = vertical;
 }
 
-void DrawingKernel::SetTextBackground(ColorIndex color) { state_.textBackground = color; }
+void DrawingKernel::SetTextBackground(base::ColorIndex color) { state_.textBackground = color; }
 
-void DrawingKernel::OutTextXY(std::int32_t x, std::int32_t y, std::string_view text, ColorIndex color) {
+void DrawingKernel::OutTextXY(std::int32_t x, std::int32_t y, std::string_view text, base::ColorIndex color) {
   state_.fontColor = Entry(color);
   const auto metrics = Metrics();
   if (!state_.surface || state_.surface->isNull() || !metrics) return;
@@ -454,7 +454,7 @@ void DrawingKernel::OutTextXY(std::int32_t x, std::int32_t y, std::string_view t
   DrawTextCell(left, top, width, shown, *metrics, state_.textBackground != -1);
 }
 
-void DrawingKernel::DrawPlainText(std::int32_t left, std::int32_t top, std::string_view text, ColorIndex color) {
+void DrawingKernel::DrawPlainText(std::int32_t left, std::int32_t top, std::string_view text, base::ColorIndex color) {
   state_.fontColor = Entry(color);
   const auto metrics = Metrics();
   if (!state_.surface || state_.surface->isNull() || !metrics) return;
@@ -503,13 +503,13 @@ void DrawingKernel::WriteText(std::string_view text) {
     cursor.x = state_.cellWidth;
     cursor.y = Saturated(std::int64_t{cursor.y} + state_.cellHeight);
   }
-  OutTextXY(cursor.x, cursor.y, text, ColorBlack);
+  OutTextXY(cursor.x, cursor.y, text, base::ColorBlack);
   cursor.x = Saturated(std::int64_t{cursor.x} + width);
 }
 
 void DrawingKernel::WriteLine(std::string_view text) {
   PixelPoint& cursor = state_.textCursor;
-  OutTextXY(cursor.x, cursor.y, text, ColorBlack);
+  OutTextXY(cursor.x, cursor.y, text, base::ColorBlack);
   cursor.x = state_.cellWidth;
   if (cursor.y < state_.screenHeight) cursor.y = Saturated(std::int64_t{cursor.y} + state_.cellHeight);
 }
@@ -541,9 +541,9 @@ QRgb DrawingKernel::FillColor() const { return state_.fillColor; }
 
 bool DrawingKernel::OutlineOn() const { return state_.outlineOn; }
 
-ColorIndex DrawingKernel::OutlineIndex() const { return state_.outlineIndex; }
+base::ColorIndex DrawingKernel::OutlineIndex() const { return state_.outlineIndex; }
 
-ColorIndex DrawingKernel::TextBackground() const { return state_.textBackground; }
+base::ColorIndex DrawingKernel::TextBackground() const { return state_.textBackground; }
 
 std::int32_t DrawingKernel::TextWidth(std::string_view text) const {
   const auto metrics = Metrics();

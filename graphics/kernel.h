@@ -16,7 +16,7 @@
 #include <QRect>
 #include <QString>
 
-#include "graphics/colors.h"
+#include "base/colors.h"
 
 namespace graphics {
 
@@ -70,7 +70,7 @@ class DrawingKernel {
   // Palette[index] := (factor·red, factor·green, factor·blue) as the surface shows
   // it, learnt through pixel (0, 0), which keeps the colour. Products are held to
   // 0 … 255; an index outside 0 … 255 changes nothing.
-  void SetPaletteEntry(ColorIndex index, std::int32_t factor, std::int32_t red, std::int32_t green, std::int32_t blue);
+  void SetPaletteEntry(base::ColorIndex index, std::int32_t factor, std::int32_t red, std::int32_t green, std::int32_t blue);
   // Entries i = 0 … 255 := BaseColors[i mod 16] × 4, then entry 15 pure white; gives
   // the named colour indices their values and sets the text background to white.
   // Leaves pixel (0, 0) white.
@@ -81,21 +81,21 @@ class DrawingKernel {
   std::int32_t GetMaxX() const;  // surface width − 1
   std::int32_t GetMaxY() const;  // surface height − 1
   // Paints one pixel in Palette[color], with color clamped into 0 … 255.
-  void PutPixel(std::int32_t x, std::int32_t y, ColorIndex color);
+  void PutPixel(std::int32_t x, std::int32_t y, base::ColorIndex color);
   // Sets the pen colour to Palette[color] (it stays set) and draws the line with the
   // current pen width. A one-pixel line paints one pixel per step along its longer
   // axis, each within half a pixel of the exact line, from (x1, y1) up to but without
   // (x2, y2), so connected lines paint their shared points once; a line of length 0
   // paints nothing. A wider line is stroked with round ends and covers both end points.
-  void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, ColorIndex color);
+  void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, base::ColorIndex color);
   // Pen width in pixels; widths below 1 count as 1.
   void SetLineWidth(std::int32_t width);
-  void SetLineColor(ColorIndex color);
+  void SetLineColor(base::ColorIndex color);
   // FillColor := Palette[color] with every channel scaled by k / 255, where
   // k = intensity × 1.15 rounded to the nearest integer, halves to even, within
   // 0 … 255 (10 → 12, 50 → 58, 221 → 254, 222 and up → 255). The brush takes that
   // colour. OutlineOn := outline ≠ color; OutlineIndex := outline.
-  void SetFillColor(std::int32_t intensity, ColorIndex color, ColorIndex outline);
+  void SetFillColor(std::int32_t intensity, base::ColorIndex color, base::ColorIndex outline);
   // Fills the closed polygon through points[0 … count − 1] in FillColor (even-odd
   // rule) and, while OutlineOn, outlines it with the pen as the last line left it:
   // colour and width of DrawLine, LineTo, SetLineColor and SetLineWidth, not
@@ -109,7 +109,7 @@ class DrawingKernel {
   void DrawEllipse(std::int32_t centreX, std::int32_t centreY, std::int32_t radiusX, std::int32_t radiusY);
   // Paints with the brush every pixel 4-connected to (x, y) that is not of the colour
   // Palette[border]; see BorderFill in graphics/flood_fill.h.
-  void FloodFill(std::int32_t x, std::int32_t y, ColorIndex border);
+  void FloodFill(std::int32_t x, std::int32_t y, base::ColorIndex border);
   // Paints picture at full size with its top-left corner at (x, y), as far as it lies
   // on the surface; where picture is transparent the surface shows through.
   void DrawImage(std::int32_t x, std::int32_t y, const QImage& picture);
@@ -117,15 +117,15 @@ class DrawingKernel {
   // bottom edge at y, 1: centred on y, 2: its top edge at y.
   void SetTextJustify(std::int32_t horizontal, std::int32_t vertical);
   // Colour index painted behind text, or -1 for none.
-  void SetTextBackground(ColorIndex color);
+  void SetTextBackground(base::ColorIndex color);
   // Draws text in Palette[color] (the font colour stays set) in a cell of TextWidth ×
   // TextHeight pixels placed by the justification, the halves truncated; the cell is
   // first filled in Palette[TextBackground] unless that is -1.
-  void OutTextXY(std::int32_t x, std::int32_t y, std::string_view text, ColorIndex color);
+  void OutTextXY(std::int32_t x, std::int32_t y, std::string_view text, base::ColorIndex color);
   // Draws only the glyphs of text in Palette[color] (the font colour stays set), with
   // the top-left corner of its cell at (left, top): neither the justification nor the
   // text background applies. For labels that must not hide what lies under them.
-  void DrawPlainText(std::int32_t left, std::int32_t top, std::string_view text, ColorIndex color);
+  void DrawPlainText(std::int32_t left, std::int32_t top, std::string_view text, base::ColorIndex color);
   // Font name (Latin-1; see RegisterFontSubstitutions), size in points (a size
   // below 1 keeps the toolkit's default size), bold when bold == 1. CellWidth and
   // CellHeight become the width and height of "T" in the new font.
@@ -155,8 +155,8 @@ class DrawingKernel {
   const Palette& Colors() const;
   QRgb FillColor() const;
   bool OutlineOn() const;
-  ColorIndex OutlineIndex() const;
-  ColorIndex TextBackground() const;
+  base::ColorIndex OutlineIndex() const;
+  base::ColorIndex TextBackground() const;
   // Width (the advance) and height (ascent + descent, the same for every text) in
   // pixels of text in the current font, as drawn on the surface; 0 while no GUI
   // application object exists.
@@ -176,8 +176,8 @@ class DrawingKernel {
     Palette palette{};                     // all black until InitPalette
     QRgb fillColor = qRgb(255, 255, 255);  // also the brush colour
     bool outlineOn = true;
-    ColorIndex outlineIndex = 0;
-    ColorIndex textBackground = 0;       // -1: transparent
+    base::ColorIndex outlineIndex = 0;
+    base::ColorIndex textBackground = 0;       // -1: transparent
     std::int32_t justifyHorizontal = 0;  // 0 text starts at x, 1 centred on x, 2 ends at x
     std::int32_t justifyVertical = 0;    // 0 bottom edge at y, 1 centred on y, 2 top edge at y
     PixelPoint textCursor{0, 0};
@@ -191,7 +191,7 @@ class DrawingKernel {
 
   // Palette entry of an index clamped into 0 … 255, so that a caller's bad index
   // never reads outside the palette.
-  QRgb Entry(ColorIndex index) const;
+  QRgb Entry(base::ColorIndex index) const;
   // Metrics of the current font as drawn on the surface; none while unbound and no
   // application object exists to ask the font database.
   std::optional<QFontMetrics> Metrics() const;

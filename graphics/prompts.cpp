@@ -6,7 +6,7 @@
 
 #include "graphics/input_dialog.h"
 #include "graphics/kernel.h"
-#include "graphics/number_text.h"
+#include "base/number_text.h"
 
 namespace graphics {
 
@@ -49,7 +49,7 @@ void InputReal(std::string_view prompt, std::string& text, long double& value, c
               [](const std::string& typed) {
                 std::string withPoints = typed;
                 std::replace(withPoints.begin(), withPoints.end(), ',', '.');
-                return ParseReal(withPoints);
+                return base::ParseReal(withPoints);
               },
               check)
               .value;
@@ -57,7 +57,7 @@ void InputReal(std::string_view prompt, std::string& text, long double& value, c
 
 void InputInteger(std::string_view prompt, std::string& text, std::int32_t& value, const IntegerCheck& check) {
   value =
-      AskUntilAccepted(prompt, text, [](const std::string& typed) { return ParseInteger(typed); }, check).value;
+      AskUntilAccepted(prompt, text, [](const std::string& typed) { return base::ParseInteger(typed); }, check).value;
 }
 
 }  // namespace graphics

@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "graphics/files.h"
-#include "graphics/io_error.h"
+#include "base/files.h"
+#include "base/io_error.h"
 
 namespace graphics {
 
@@ -26,7 +26,7 @@ std::optional<std::string> ReadLine(std::FILE* file, const std::string& fileName
   std::string line;
   int c;
   while ((c = std::fgetc(file)) != EOF && c != '\n') line += static_cast<char>(c);
-  if (std::ferror(file)) throw IoError(fileName, "gelesen", std::strerror(errno));
+  if (std::ferror(file)) throw base::IoError(fileName, "gelesen", std::strerror(errno));
   if (c == EOF && line.empty()) return std::nullopt;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
@@ -35,8 +35,8 @@ std::optional<std::string> ReadLine(std::FILE* file, const std::string& fileName
 }  // namespace
 
 void ShowTitlePage(DrawingKernel& kernel, const std::string& fileName, std::string_view fontName,
-                   std::string_view version, ColorIndex color) {
-  if (!FileReadable(fileName)) return;
+                   std::string_view version, base::ColorIndex color) {
+  if (!base::FileReadable(fileName)) return;
   kernel.SetTextCursor(0, 2 * kernel.CellHeight());
   const File file(std::fopen(fileName.c_str(), "rb"));
   if (!file) return;  // vanished since the test: nothing to show

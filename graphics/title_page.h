@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/colors.h"
+#include "base/colors.h"
 #include "graphics/kernel.h"
 
 namespace graphics {
@@ -17,6 +17,6 @@ namespace graphics {
 // font is fontName at 12 points and the justification (0, 0); after a single line
 // the title's font and centring stay set. Line ends may be "\n" or "\r\n".
 void ShowTitlePage(DrawingKernel& kernel, const std::string& fileName, std::string_view fontName,
-                   std::string_view version, ColorIndex color);
+                   std::string_view version, base::ColorIndex color);
 
 }  // namespace graphics

@@ -21,8 +21,8 @@
 #include <gtest/gtest.h>
 
 #include "app/journey_parameters.h"
-#include "app/parameter_check.h"
-#include "app/parameter_texts.h"
+#include "journey/parameter_check.h"
+#include "journey/parameter_texts.h"
 #include "graphics/drawing_window.h"
 #include "graphics/kernel.h"
 #include "tests/app/program_fixture.h"
@@ -254,7 +254,7 @@ std::size_t AskedAgainAt(const std::vector<Turn>& turns, Prompt at) {
   return turns.size();
 }
 
-void Put(JourneyParameters& p, Prompt at, long double value) {
+void Put(journey::JourneyParameters& p, Prompt at, long double value) {
   switch (at) {
     case Prompt::Latitude: p.latitudeDeg = value; break;
     case Prompt::Longitude: p.longitudeDeg = value; break;
@@ -269,8 +269,8 @@ void Put(JourneyParameters& p, Prompt at, long double value) {
 
 // The walk the entry must end with: the defaults, the row's context and the accepted
 // answer, or in place of a refused one the good answer typed after it.
-JourneyParameters EnteredWalk(const Row& row) {
-  JourneyParameters p{51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L};
+journey::JourneyParameters EnteredWalk(const Row& row) {
+  journey::JourneyParameters p{51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L};
   for (const Answer& a : row.context) Put(p, a.at, a.value);
   Put(p, row.answer.at, row.verdict == Verdict::Accepted ? row.answer.value : Retyped(row).value);
   return p;
@@ -297,7 +297,7 @@ TEST_F(BadInput, EachAnswerIsMetAtItsPromptAsDecided) {
   ASSERT_GT(kernel.TextWidth("\x07"), 0);
   for (const Row& row : Catalogue()) {
     SCOPED_TRACE(row.name);
-    texts = ParameterTexts{};  // every row starts from the default proposals
+    texts = journey::ParameterTexts{};  // every row starts from the default proposals
     StartBlank();
     const std::vector<Turn> turns = Dialogue(row);
     std::vector<graphics::PixelPoint> cursorAtPrompt;
@@ -320,7 +320,7 @@ TEST_F(BadInput, EachAnswerIsMetAtItsPromptAsDecided) {
     for (std::size_t i = 0; i < turns.size(); ++i)
       EXPECT_TRUE(SamePoint(cursorAtPrompt[i], i < again ? TextStart : end)) << "text cursor at turn " << i;
 
-    const JourneyParameters walk = EnteredWalk(row);
+    const journey::JourneyParameters walk = EnteredWalk(row);
     EXPECT_EQ(state.Position.Latitude, walk.latitudeDeg);
     EXPECT_EQ(state.Position.Longitude, walk.longitudeDeg);
     EXPECT_EQ(state.JourneyDate.Day, walk.date.Day);

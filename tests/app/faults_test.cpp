@@ -46,14 +46,14 @@
 #include "app/journey_driver.h"
 #include "app/picture_map.h"
 #include "astro/maths.h"
-#include "earthmap/line_encoder.h"
-#include "earthmap/map_files.h"
-#include "earthmap/map_point.h"
-#include "earthmap/packed_records.h"
-#include "graphics/colors.h"
+#include "mapfiles/line_encoder.h"
+#include "mapfiles/map_files.h"
+#include "mapfiles/map_point.h"
+#include "mapfiles/packed_records.h"
+#include "base/colors.h"
 #include "graphics/drawing_window.h"
 #include "graphics/input_dialog.h"
-#include "graphics/io_error.h"
+#include "base/io_error.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
 #include "tests/app/program_fixture.h"
@@ -88,7 +88,7 @@ QImage PathMask(const QImage& screen) {
   mask.fill(0);
   for (int y = 0; y < screen.height(); ++y)
     for (int x = 0; x < screen.width(); ++x)
-      if (IsColour(screen, x, y, graphics::ColorLightBlue)) mask.setPixel(x, y, 1);
+      if (IsColour(screen, x, y, base::ColorLightBlue)) mask.setPixel(x, y, 1);
   return mask;
 }
 
@@ -98,7 +98,7 @@ QImage PathMask(const QImage& screen) {
 // drawn with a white background, so their cells hide the map below them.
 int TextCellDifference(const QImage& screen, std::int32_t x, std::int32_t y, std::int32_t horizontal,
                        const char* font, std::int32_t size, std::int32_t bold, std::string_view text,
-                       graphics::ColorIndex colour) {
+                       base::ColorIndex colour) {
   QImage alone(screen.size(), QImage::Format_RGB32);
   alone.fill(Qt::white);
   graphics::DrawingKernel kernel;
@@ -131,7 +131,7 @@ class FaultsInTheProgram : public test_support::ProgramInProcess {
   };
 
   void SetUp() override {
-    graphics::WindowState().reportIoError = [this](const graphics::IoError& error) {
+    graphics::WindowState().reportIoError = [this](const base::IoError& error) {
       errors.push_back({error.fileName(), error.operation(), window->Image().copy(), Steps()});
     };
     Pictures().pictures.clear();  // pictures of other tests' folders
@@ -228,26 +228,26 @@ TEST_F(FaultsInTheProgram, AMapFileCutShortBetweenWalksGivesTheErrorBoxAndTheWal
 
     // The start screen as far as the map goes: the marker and the texts are there.
     const QImage& screen = error.screen;
-    const JourneyState& journey = DriverState().Journey;
+    const journey::JourneyState& journey = DriverState().Journey;
     EXPECT_EQ(error.steps, 0) << "the error came from the start screen, before the first step";
     const graphics::WorldWindow& world = graphics::World();
     const std::int32_t x0 = world.WorldToPixelX(journey.Start.Longitude / astro::DegreeFactor);
     const std::int32_t y0 = world.WorldToPixelY(journey.Start.Latitude / astro::DegreeFactor);
-    EXPECT_TRUE(IsColour(screen, x0, y0, graphics::ColorLightRed)) << "start marker at " << x0 << "," << y0;
-    EXPECT_TRUE(IsColour(screen, x0 + 2, y0, graphics::ColorLightRed));
+    EXPECT_TRUE(IsColour(screen, x0, y0, base::ColorLightRed)) << "start marker at " << x0 << "," << y0;
+    EXPECT_TRUE(IsColour(screen, x0 + 2, y0, base::ColorLightRed));
     const std::int32_t mx = graphics::Kernel().GetMaxX(), my = graphics::Kernel().GetMaxY();
     graphics::DrawingKernel measure;
     QImage scratch(8, 8, QImage::Format_RGB32);
     measure.Bind(&scratch, 8, 8, graphics::WindowDefaultFont());
     measure.SetFont("Courier", 12, 1);
     const std::int32_t cw = measure.CellWidth();
-    EXPECT_EQ(TextCellDifference(screen, mx - 10, 2 * cw, 2, "Courier", 12, 1, "22.12.2004", graphics::ColorBlack),
+    EXPECT_EQ(TextCellDifference(screen, mx - 10, 2 * cw, 2, "Courier", 12, 1, "22.12.2004", base::ColorBlack),
               0)
         << "the date";
     EXPECT_EQ(TextCellDifference(screen, mx, my, 2, "Courier", 12, 0,
                                  "\"Esc\": neue Eingabe, \"s\": Speichtung des Bildes, \"Strg-C\": Abbruch des "
                                  "Programms ",
-                                 graphics::ColorLightRed),
+                                 base::ColorLightRed),
               0)
         << "the help line";
 
@@ -294,7 +294,7 @@ TEST_F(FaultsInTheProgram, AMapFileCutShortBeforeTheFirstWalkGivesTheErrorBoxAnd
     std::filesystem::remove_all(folderPath, ignored);
   });
   QDir::setCurrent(folder.path());
-  graphics::WindowState().paths = graphics::DeriveProgramPaths(folder.filePath("sonnenpfad").toStdString());
+  graphics::WindowState().paths = base::DeriveProgramPaths(folder.filePath("sonnenpfad").toStdString());
   DriverState() = JourneyDriverState{};
   graphics::InitDone = false;
   graphics::TGrundfenster window;
@@ -303,7 +303,7 @@ TEST_F(FaultsInTheProgram, AMapFileCutShortBeforeTheFirstWalkGivesTheErrorBoxAnd
 
   // What the box says, and what the window shows behind it: the message, written at
   // the text cursor as one line, is the ink in the cell row above the cursor.
-  const std::string message = earthmap::MissingMapFileMessage(lost);
+  const std::string message = mapfiles::MissingMapFileMessage(lost);
   QTimer boxReader;
   QObject::connect(&boxReader, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -508,11 +508,11 @@ bool WriteBytes(const QString& name, const QByteArray& bytes) {
 
 // One line of a packed map file through the points (degrees).
 void WriteMapLine(const QString& name, const std::vector<std::pair<double, double>>& lonLatDeg) {
-  std::vector<earthmap::MapPoint> points;
+  std::vector<mapfiles::MapPoint> points;
   for (const auto& [lon, lat] : lonLatDeg)
-    points.push_back(earthmap::MapPointAt(lon * astro::DegreeFactor, lat * astro::DegreeFactor));
+    points.push_back(mapfiles::MapPointAt(lon * astro::DegreeFactor, lat * astro::DegreeFactor));
   std::vector<std::uint8_t> bytes;
-  ASSERT_TRUE(earthmap::EncodePackedLine(points, earthmap::VariantOfFile(name.section('/', -1).toStdString()), true,
+  ASSERT_TRUE(mapfiles::EncodePackedLine(points, mapfiles::VariantOfFile(name.section('/', -1).toStdString()), true,
                                          bytes));
   ASSERT_TRUE(WriteBytes(name, QByteArray(reinterpret_cast<const char*>(bytes.data()),
                                           static_cast<qsizetype>(bytes.size()))));
@@ -562,12 +562,12 @@ TEST_F(FaultsInTheProgram, APictureMapThatIsNoJpegFallsBackToTheWorldMap) {
     graphics::TickHook = graphics::DoNothing;
     for (int step = 0; step < 3; ++step) JourneyTick();
     const QImage screen = window->Image().copy();
-    const JourneyState& journey = DriverState().Journey;
+    const journey::JourneyState& journey = DriverState().Journey;
     ASSERT_LT(journey.StepCount, 10);
 
     EXPECT_TRUE(errors.empty()) << "a picture map that cannot be read is no error";
     EXPECT_EQ(journey.PictureMap, c.drawn);
-    const graphics::ColorIndex pathColour = c.drawn ? graphics::ColorWhite : graphics::ColorLightBlue;
+    const base::ColorIndex pathColour = c.drawn ? base::ColorWhite : base::ColorLightBlue;
     EXPECT_TRUE(IsColour(screen, journey.LastPixelX, journey.LastPixelY, pathColour)) << "the path's colour";
     const int green = PictureGreenPixels(screen);
     if (c.drawn) {
@@ -580,8 +580,8 @@ TEST_F(FaultsInTheProgram, APictureMapThatIsNoJpegFallsBackToTheWorldMap) {
     // The map's part left of the start texts and above the help line: black is only
     // the coastline there, light red the border besides the start marker.
     const QRect map(0, 0, graphics::Kernel().GetMaxX() * 2 / 3, graphics::Kernel().GetMaxY() - 40);
-    EXPECT_GT(PixelsOfColour(screen, map, graphics::ColorBlack), 300) << "the coastline of the world map";
-    EXPECT_GT(PixelsOfColour(screen, map, graphics::ColorLightRed), 300) << "the border of the world map";
+    EXPECT_GT(PixelsOfColour(screen, map, base::ColorBlack), 300) << "the coastline of the world map";
+    EXPECT_GT(PixelsOfColour(screen, map, base::ColorLightRed), 300) << "the border of the world map";
   }
 }
 

@@ -18,13 +18,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/journey_canvas.h"
-#include "app/parameter_check.h"
-#include "app/summary.h"
-#include "app/walk.h"
+#include "journey/journey_canvas.h"
+#include "journey/parameter_check.h"
+#include "journey/summary.h"
+#include "journey/walk.h"
 #include "app/window_canvas.h"
 #include "astro/maths.h"
-#include "earthmap/map_files.h"
+#include "mapfiles/map_files.h"
 #include "graphics/drawing_window.h"
 #include "graphics/kernel.h"
 #include "tests/app/program_fixture.h"
@@ -60,13 +60,13 @@ class SonnenpfadProgram : public test_support::ProgramInProcess {
 QString FromLatin1(const char* text) { return QString::fromLatin1(text); }
 
 // The summary of the same walk computed without a window.
-std::vector<std::string> HeadlessSummary(const JourneyParameters& parameters) {
-  JourneyState state;
-  EnterJourneyParameters(state, parameters);
-  PrepareJourney(state);
-  NullJourneyCanvas canvas;
-  while (!state.SummaryShown) JourneyStep(state, canvas);
-  return JourneySummaryLines(state);
+std::vector<std::string> HeadlessSummary(const journey::JourneyParameters& parameters) {
+  journey::JourneyState state;
+  journey::EnterJourneyParameters(state, parameters);
+  journey::PrepareJourney(state);
+  journey::NullJourneyCanvas canvas;
+  while (!state.SummaryShown) journey::JourneyStep(state, canvas);
+  return journey::JourneySummaryLines(state);
 }
 
 TEST(SavedPictureName, TwoDigitsUpTo99ThenTheWholeNumber) {
@@ -112,7 +112,7 @@ TEST_F(SonnenpfadProgram, DefaultAnswersWalkTheDefaultWalkToItsSummary) {
     EXPECT_EQ(user.asked[i].proposal, expected[i].proposal);
   }
 
-  const JourneyState& journey = DriverState().Journey;
+  const journey::JourneyState& journey = DriverState().Journey;
   EXPECT_EQ(journey.Start.Latitude, 51.45L * astro::DegreeFactor);
   EXPECT_EQ(journey.Start.Longitude, 7.0L * astro::DegreeFactor);
   EXPECT_EQ(journey.JourneyDate.Day, 22);
@@ -122,7 +122,7 @@ TEST_F(SonnenpfadProgram, DefaultAnswersWalkTheDefaultWalkToItsSummary) {
   EXPECT_EQ(journey.StepLength, 1.0L);
   EXPECT_FALSE(DriverState().Texts.DrawCities);
 
-  const std::vector<std::string> lines = JourneySummaryLines(journey);
+  const std::vector<std::string> lines = journey::JourneySummaryLines(journey);
   EXPECT_EQ(lines, HeadlessSummary({51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L}));
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[0], "ges. Wegstrecke:   40.0 km");
@@ -133,11 +133,11 @@ TEST_F(SonnenpfadProgram, DefaultAnswersWalkTheDefaultWalkToItsSummary) {
   // On the screen the path in light blue, and the summary: drawn once more over the
   // screen, with its white text background, it changes no pixel.
   const QImage screen = window->Image().copy();
-  EXPECT_GT(PixelsOfColour(screen, screen.rect(), graphics::ColorLightBlue), 40);
-  JourneyState again = journey;
+  EXPECT_GT(PixelsOfColour(screen, screen.rect(), base::ColorLightBlue), 40);
+  journey::JourneyState again = journey;
   again.SummaryShown = false;
   WindowCanvas canvas;
-  JourneyStep(again, canvas);
+  journey::JourneyStep(again, canvas);
   ASSERT_TRUE(again.SummaryShown);
   EXPECT_EQ(window->Image(), screen);
 }
@@ -146,7 +146,7 @@ TEST_F(SonnenpfadProgram, EscAfterTheSummaryAsksAgainProposingTheAnswersTyped) {
   const std::vector<std::optional<QString>> answers = {"51,5", "7.2", "21", "6", "2005", "4", "2", "Ja"};
   auto first = std::make_unique<ScriptedUser>(answers);
   ASSERT_TRUE(WaitFor([] { return DriverState().Journey.SummaryShown; }));
-  const JourneyState& journey = DriverState().Journey;
+  const journey::JourneyState& journey = DriverState().Journey;
   EXPECT_EQ(journey.Start.Latitude, 51.5L * astro::DegreeFactor) << "the decimal comma";
   EXPECT_EQ(DriverState().Texts.LatitudeText, "51,5") << "kept as typed";
   EXPECT_EQ(journey.StepLength, 2.0L);
@@ -167,7 +167,7 @@ TEST_F(SonnenpfadProgram, EscAfterTheSummaryAsksAgainProposingTheAnswersTyped) {
   for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(second.asked[i].proposal, proposals[i]) << i;
   EXPECT_EQ(stepsDuringPrompts, std::vector<std::int32_t>(8, walked)) << "no tick stepped during the prompts";
   EXPECT_TRUE(ShowsTitle(firstPromptScreen));
-  EXPECT_EQ(PixelsOfColour(firstPromptScreen, firstPromptScreen.rect(), graphics::ColorLightBlue), 0)
+  EXPECT_EQ(PixelsOfColour(firstPromptScreen, firstPromptScreen.rect(), base::ColorLightBlue), 0)
       << "the old walk was cleared away";
   ASSERT_TRUE(WaitFor([] { return DriverState().Journey.SummaryShown; }));
   EXPECT_EQ(Steps(), walked) << "the same walk again";
@@ -273,7 +273,7 @@ TEST_F(SonnenpfadProgram, MissingMapFileMessageIsALineOnTheWindowAndAnErrorBox) 
   graphics::Kernel().InitPalette();
   graphics::Kernel().SetTextCursor(graphics::Kernel().CellWidth(), 200);
   graphics::Kernel().SetTextJustify(2, 0);  // as the summary of a walk leaves it
-  const std::string message = earthmap::MissingMapFileMessage("grenze_1.bin");
+  const std::string message = mapfiles::MissingMapFileMessage("grenze_1.bin");
   QString boxText;
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -311,9 +311,9 @@ TEST_F(SonnenpfadProgram, ScreenshotUnderXShowsTheMapAndThePath) {
   })) << "the screen shows the picture of the window";
   // The map's left part, clear of the texts at the right and at the bottom.
   const QRect clear(0, 0, maxY - 150, maxY - 40);
-  EXPECT_GT(PixelsOfColour(shot, clear, graphics::ColorLightBlue), 500) << "the path";
-  EXPECT_GT(PixelsOfColour(shot, clear, graphics::ColorBlack), 1000) << "the coastlines";
-  EXPECT_GT(PixelsOfColour(shot, clear, graphics::ColorLightRed), 1000) << "the borders";
+  EXPECT_GT(PixelsOfColour(shot, clear, base::ColorLightBlue), 500) << "the path";
+  EXPECT_GT(PixelsOfColour(shot, clear, base::ColorBlack), 1000) << "the coastlines";
+  EXPECT_GT(PixelsOfColour(shot, clear, base::ColorLightRed), 1000) << "the borders";
   shot.save(QStringLiteral(SONNENPFAD_SCREENSHOT));
 }
 

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/parameter_texts.h"
+#include "journey/parameter_texts.h"
 #include "astro/extended_trig.h"
 #include "graphics/drawing_window.h"
 #include "graphics/kernel.h"
@@ -108,7 +108,7 @@ TEST_F(JourneyParameters, ValuesThatLeaveTheWalkUndefinedAreAskedForAgain) {
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
-    texts = ParameterTexts{};
+    texts = journey::ParameterTexts{};
     graphics::Kernel().SetTextCursor(graphics::Kernel().CellWidth(), 300);
     const auto asked = Ask(c.answers);
     ASSERT_EQ(asked.size(), 9u);

@@ -18,13 +18,13 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/io_error.h"
-#include "tests/earthmap/map_test_support.h"
+#include "base/io_error.h"
+#include "tests/support/map_test_support.h"
 
 namespace app {
 namespace {
 
-using earthmap::testing::InTemporaryDirectory;
+using mapfiles::testing::InTemporaryDirectory;
 
 // Decoded colours of a JPEG lie near the ones encoded; flat areas at quality 100
 // come back within a few steps.
@@ -193,7 +193,7 @@ TEST_F(JpegFile, DamagedFilesAreRefusedAsReadErrors) {
     try {
       ReadJpegFile(name);
       ADD_FAILURE() << "no error";
-    } catch (const graphics::IoError& error) {
+    } catch (const base::IoError& error) {
       EXPECT_EQ(error.fileName(), name);
       EXPECT_EQ(error.operation(), "gelesen");
       if (std::string(name) == "huge.jpg") {

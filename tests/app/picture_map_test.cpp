@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/io_error.h"
+#include "base/io_error.h"
 #include "graphics/kernel.h"
-#include "tests/earthmap/map_test_support.h"
+#include "tests/support/map_test_support.h"
 
 namespace app {
 namespace {
@@ -29,7 +29,7 @@ bool Near(QRgb a, QRgb b) {
   return std::abs(qRed(a) - qRed(b)) <= 6 && std::abs(qGreen(a) - qGreen(b)) <= 6 && std::abs(qBlue(a) - qBlue(b)) <= 6;
 }
 
-class PictureMap : public earthmap::testing::InTemporaryDirectory {
+class PictureMap : public mapfiles::testing::InTemporaryDirectory {
  protected:
   void SetUp() override {
     InTemporaryDirectory::SetUp();
@@ -63,7 +63,7 @@ TEST_F(PictureMap, DrawsAtFullSizeAndDecodesEachFileOnce) {
 TEST_F(PictureMap, AFailedDecodeDrawsAndKeepsNothing) {
   std::ofstream("map.jpg") << "kein JPEG";
   PictureCache cache;
-  EXPECT_THROW(DrawPicture(cache, kernel, "map.jpg", 0, 0), graphics::IoError);
+  EXPECT_THROW(DrawPicture(cache, kernel, "map.jpg", 0, 0), base::IoError);
   EXPECT_TRUE(cache.pictures.empty());
   for (int y = 0; y < surface.height(); ++y)
     for (int x = 0; x < surface.width(); ++x) ASSERT_EQ(surface.pixel(x, y), White);

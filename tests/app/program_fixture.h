@@ -28,14 +28,14 @@
 
 #include "app/journey_driver.h"
 #include "app/journey_parameters.h"
-#include "app/journey_state.h"
-#include "app/parameter_texts.h"
-#include "earthmap/map_files.h"
-#include "graphics/colors.h"
+#include "journey/journey_state.h"
+#include "journey/parameter_texts.h"
+#include "mapfiles/map_files.h"
+#include "base/colors.h"
 #include "graphics/drawing_window.h"
 #include "graphics/input_dialog.h"
 #include "graphics/kernel.h"
-#include "graphics/program_paths.h"
+#include "base/program_paths.h"
 
 namespace test_support {
 
@@ -106,7 +106,7 @@ class ProgramInProcess : public ::testing::Test {
     previousDir = QDir::currentPath();
     QDir::setCurrent(workDir.path());
     previousPaths = graphics::WindowState().paths;
-    graphics::WindowState().paths = graphics::DeriveProgramPaths(workDir.filePath("sonnenpfad").toStdString());
+    graphics::WindowState().paths = base::DeriveProgramPaths(workDir.filePath("sonnenpfad").toStdString());
 
     app::DriverState() = app::JourneyDriverState{};
     graphics::InitDone = false;
@@ -121,7 +121,7 @@ class ProgramInProcess : public ::testing::Test {
     graphics::TickHook = graphics::DoNothing;
     graphics::InitHook = graphics::DoNothing;
     graphics::InitDone = false;
-    earthmap::MapFileState().missingMapFile = earthmap::ExitForMissingMapFile;
+    mapfiles::MapFileState().missingMapFile = mapfiles::ExitForMissingMapFile;
     window.reset();
     DrainKeys();
     graphics::WindowState().paths = previousPaths;
@@ -135,7 +135,7 @@ class ProgramInProcess : public ::testing::Test {
 
   QTemporaryDir workDir;
   QString previousDir;
-  graphics::ProgramPaths previousPaths;
+  base::ProgramPaths previousPaths;
   std::unique_ptr<graphics::TGrundfenster> window;
 };
 
@@ -154,19 +154,19 @@ class PromptsOfAWalk : public ::testing::Test {
   void TearDown() override { window.reset(); }
 
   std::unique_ptr<graphics::TGrundfenster> window;
-  app::ParameterTexts texts;
-  app::JourneyState state;
+  journey::ParameterTexts texts;
+  journey::JourneyState state;
 };
 
 // Whether the pixel (x, y) of image lies on it and has exactly the colour of palette
 // entry color.
-inline bool IsColour(const QImage& image, int x, int y, graphics::ColorIndex color) {
+inline bool IsColour(const QImage& image, int x, int y, base::ColorIndex color) {
   const QRgb wanted = graphics::Kernel().Colors()[static_cast<std::size_t>(color)] | 0xff000000u;
   return image.rect().contains(x, y) && (image.pixel(x, y) | 0xff000000u) == wanted;
 }
 
 // Pixels of image inside rect in exactly the colour of palette entry color.
-inline int PixelsOfColour(const QImage& image, const QRect& rect, graphics::ColorIndex color) {
+inline int PixelsOfColour(const QImage& image, const QRect& rect, base::ColorIndex color) {
   const QRect area = rect.intersected(image.rect());
   int count = 0;
   for (int y = area.top(); y <= area.bottom(); ++y)

@@ -6,18 +6,18 @@
 #include <gtest/gtest.h>
 
 #include "astro/maths.h"
-#include "earthmap/map_point.h"
+#include "mapfiles/map_point.h"
 #include "graphics/world_window.h"
-#include "tests/earthmap/map_test_support.h"
+#include "tests/support/map_test_support.h"
 
 namespace app {
 namespace {
 
 using astro::DegreeFactor;
 
-GeoPosition Deg(long double lonDeg, long double latDeg) { return {lonDeg * DegreeFactor, latDeg * DegreeFactor}; }
+journey::GeoPosition Deg(long double lonDeg, long double latDeg) { return {lonDeg * DegreeFactor, latDeg * DegreeFactor}; }
 
-PathExtremes Box(long double westDeg, long double eastDeg, long double southDeg, long double northDeg) {
+journey::PathExtremes Box(long double westDeg, long double eastDeg, long double southDeg, long double northDeg) {
   // Each extreme on the box's edge, at its middle on the other axis.
   const long double midLon = (westDeg + eastDeg) / 2, midLat = (southDeg + northDeg) / 2;
   return {Deg(westDeg, midLat), Deg(eastDeg, midLat), Deg(midLon, southDeg), Deg(midLon, northDeg)};
@@ -26,7 +26,7 @@ PathExtremes Box(long double westDeg, long double eastDeg, long double southDeg,
 TEST(SetMapWindow, SizesTheWorldToThePathAndTheScreen) {
   struct Case {
     const char* name;
-    PathExtremes extremes;
+    journey::PathExtremes extremes;
     std::int32_t viewportX2, viewportY2;
     long double west, east, south, north;  // degrees
   };
@@ -60,7 +60,7 @@ TEST(SetMapWindow, SizesTheWorldToThePathAndTheScreen) {
 
 TEST(SetMapWindow, ThePathLandsInsideTheSquareViewport) {
   // The path's own corners map onto the square: wide or tall, one axis fills it.
-  for (const PathExtremes& box : {Box(6.9L, 7.3L, 51.1L, 51.2L), Box(6.9L, 7.0L, 50.0L, 51.45L)}) {
+  for (const journey::PathExtremes& box : {Box(6.9L, 7.3L, 51.1L, 51.2L), Box(6.9L, 7.0L, 50.0L, 51.45L)}) {
     graphics::WorldWindow world;
     SetMapWindow(world, box, 799, 599);
     const std::int32_t left = world.WorldToPixelX(box.West.Longitude / DegreeFactor);
@@ -75,7 +75,7 @@ TEST(SetMapWindow, ThePathLandsInsideTheSquareViewport) {
   }
 }
 
-class PictureFit : public earthmap::testing::InTemporaryDirectory {};
+class PictureFit : public mapfiles::testing::InTemporaryDirectory {};
 
 TEST_F(PictureFit, ThePathMustStayInsideTheBoxOfTheTestWindow) {
   // Longitude and latitude of a pixel column or row of PictureTestWindow.
@@ -123,7 +123,7 @@ TEST(ProjectMapPoint, LongitudesAbovePiCountFromMinusPi) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lonDeg);
-    const earthmap::MapPoint point = earthmap::MapPointAt(c.lonDeg * DegreeFactor, c.latDeg * DegreeFactor);
+    const mapfiles::MapPoint point = mapfiles::MapPointAt(c.lonDeg * DegreeFactor, c.latDeg * DegreeFactor);
     std::int32_t x = -1, y = -1;
     ProjectMapPoint(point, x, y);
     EXPECT_EQ(x, c.x);

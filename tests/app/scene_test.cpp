@@ -17,34 +17,34 @@
 
 #include <gtest/gtest.h>
 
-#include "app/journey_state.h"
-#include "app/parameter_check.h"
-#include "app/parameter_texts.h"
+#include "journey/journey_state.h"
+#include "journey/parameter_check.h"
+#include "journey/parameter_texts.h"
 #include "app/picture_map.h"
 #include "app/scene_map.h"
-#include "app/summary.h"
-#include "app/walk.h"
+#include "journey/summary.h"
+#include "journey/walk.h"
 #include "app/window_canvas.h"
 #include "astro/maths.h"
-#include "earthmap/line_encoder.h"
-#include "earthmap/map_files.h"
-#include "earthmap/map_point.h"
-#include "graphics/colors.h"
+#include "mapfiles/line_encoder.h"
+#include "mapfiles/map_files.h"
+#include "mapfiles/map_point.h"
+#include "base/colors.h"
 #include "graphics/drawing_window.h"
 #include "graphics/graphics_cursor.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
-#include "tests/earthmap/map_test_support.h"
+#include "tests/support/map_test_support.h"
 
 namespace app {
 namespace {
 
 using astro::DegreeFactor;
-using graphics::ColorIndex;
+using base::ColorIndex;
 
 constexpr QRgb White = qRgb(255, 255, 255);
 constexpr int Width = 800, Height = 600;  // the screen: maxX 799, maxY 599
-const JourneyParameters DefaultWalk{51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L};
+const journey::JourneyParameters DefaultWalk{51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L};
 // The colour of the test's picture map, and how near a decoded pixel comes to it.
 constexpr QRgb PictureGreen = qRgb(60, 140, 60);
 
@@ -61,11 +61,11 @@ void ThrowMissingMapFile(const std::string& message) { throw MissingMapFile{mess
 // One line of a packed map file through the points (degrees), as map generators
 // encode it.
 void WriteMapLine(const std::string& name, const std::vector<std::pair<double, double>>& lonLatDeg) {
-  std::vector<earthmap::MapPoint> points;
-  for (const auto& [lon, lat] : lonLatDeg) points.push_back(earthmap::MapPointAt(lon * DegreeFactor, lat * DegreeFactor));
+  std::vector<mapfiles::MapPoint> points;
+  for (const auto& [lon, lat] : lonLatDeg) points.push_back(mapfiles::MapPointAt(lon * DegreeFactor, lat * DegreeFactor));
   std::vector<std::uint8_t> bytes;
-  ASSERT_TRUE(earthmap::EncodePackedLine(points, earthmap::VariantOfFile(name), true, bytes));
-  earthmap::testing::WriteBytes(name, bytes);
+  ASSERT_TRUE(mapfiles::EncodePackedLine(points, mapfiles::VariantOfFile(name), true, bytes));
+  mapfiles::testing::WriteBytes(name, bytes);
 }
 
 // A picture map of flat green, larger than the screen's left part it covers.
@@ -78,7 +78,7 @@ void WritePictureMap(const std::string& name) {
 // The start screen on an 800 × 600 screen, in a working directory of its own with a
 // small map around the default walk: a coastline along 51.3° N, a border along
 // 7.05° E north of it, one city.
-class Scene : public earthmap::testing::InTemporaryDirectory {
+class Scene : public mapfiles::testing::InTemporaryDirectory {
  protected:
   void SetUp() override {
     InTemporaryDirectory::SetUp();
@@ -90,10 +90,10 @@ class Scene : public earthmap::testing::InTemporaryDirectory {
     kernel.InitPalette();
     kernel.InitScreen("Times Roman", 10, 0);
     Pictures().pictures.clear();  // pictures of other tests' folders
-    previousHandler_ = std::exchange(earthmap::MapFileState().missingMapFile, ThrowMissingMapFile);
+    previousHandler_ = std::exchange(mapfiles::MapFileState().missingMapFile, ThrowMissingMapFile);
 
     WriteMapFiles();
-    EnterJourneyParameters(state, DefaultWalk);
+    journey::EnterJourneyParameters(state, DefaultWalk);
   }
 
   static void WriteMapFiles() {
@@ -102,37 +102,37 @@ class Scene : public earthmap::testing::InTemporaryDirectory {
     for (int i = 0; i <= 6; ++i) border.emplace_back(7.05, 51.36 + 0.04 * i);
     WriteMapLine("ERDE_1.BIN", coast);
     WriteMapLine("grenze_1.bin", border);
-    earthmap::testing::WriteText("CITY.DAT", "% Testdaten\n\nTeststadt, 51.35, 7.20\n");
+    mapfiles::testing::WriteText("CITY.DAT", "% Testdaten\n\nTeststadt, 51.35, 7.20\n");
   }
 
   // A fresh walk with the given parameters, as the prompts leave it for the scene.
-  void NewWalk(const JourneyParameters& walk) {
-    state = JourneyState{};
-    EnterJourneyParameters(state, walk);
+  void NewWalk(const journey::JourneyParameters& walk) {
+    state = journey::JourneyState{};
+    journey::EnterJourneyParameters(state, walk);
   }
 
   void TearDown() override {
-    earthmap::MapFileState().missingMapFile = previousHandler_;
+    mapfiles::MapFileState().missingMapFile = previousHandler_;
     graphics::Kernel().Bind(nullptr, 0, 0, QFont());
     InTemporaryDirectory::TearDown();
   }
 
-  QRgb Colour(ColorIndex index) const { return graphics::Kernel().Colors()[static_cast<std::size_t>(index)]; }
+  QRgb Colour(base::ColorIndex index) const { return graphics::Kernel().Colors()[static_cast<std::size_t>(index)]; }
 
   void WalkToTheSummary() {
     WindowCanvas canvas;
-    for (int call = 0; call < 1000 && !state.SummaryShown; ++call) JourneyStep(state, canvas);
+    for (int call = 0; call < 1000 && !state.SummaryShown; ++call) journey::JourneyStep(state, canvas);
     ASSERT_TRUE(state.SummaryShown);
   }
 
   // Every vertex of the packed file that starts a segment and lies in the square
   // map area is painted in colour: the map file was drawn, in that colour.
-  void ExpectMapFileDrawn(const std::string& name, ColorIndex colour) {
+  void ExpectMapFileDrawn(const std::string& name, base::ColorIndex colour) {
     int checked = 0;
-    for (const auto& block : earthmap::testing::DecodePackedFile(name, earthmap::VariantOfFile(name))) {
+    for (const auto& block : mapfiles::testing::DecodePackedFile(name, mapfiles::VariantOfFile(name))) {
       for (std::size_t i = 0; i + 1 < block.points.size(); ++i) {
         std::int32_t x = 0, y = 0;
-        ProjectMapPoint(earthmap::MapPointAt(block.points[i].first, block.points[i].second), x, y);
+        ProjectMapPoint(mapfiles::MapPointAt(block.points[i].first, block.points[i].second), x, y);
         if (x < 0 || x >= Height || y < 0 || y >= Height) continue;
         EXPECT_EQ(image.pixel(x, y), Colour(colour)) << name << " vertex " << i << " at " << x << "," << y;
         ++checked;
@@ -146,7 +146,7 @@ class Scene : public earthmap::testing::InTemporaryDirectory {
   // and place all as expected. Only the cell's top rows are compared where a later
   // text covers the rest.
   void ExpectText(std::int32_t x, std::int32_t y, std::int32_t horizontal, std::string_view font, std::int32_t size,
-                  std::int32_t bold, std::string_view text, ColorIndex colour, std::int32_t rows = Height) {
+                  std::int32_t bold, std::string_view text, base::ColorIndex colour, std::int32_t rows = Height) {
     SCOPED_TRACE(std::string(text));
     QImage alone(Width, Height, QImage::Format_RGB32);
     alone.fill(White);
@@ -172,11 +172,11 @@ class Scene : public earthmap::testing::InTemporaryDirectory {
   }
 
   QImage image{Width, Height, QImage::Format_RGB32};
-  JourneyState state;
-  ParameterTexts texts;
+  journey::JourneyState state;
+  journey::ParameterTexts texts;
 
  private:
-  earthmap::MissingMapFileHandler previousHandler_ = nullptr;
+  mapfiles::MissingMapFileHandler previousHandler_ = nullptr;
 };
 
 TEST_F(Scene, DefaultWalkIsDrawnInWhiteOverThePictureMap) {
@@ -205,7 +205,7 @@ TEST_F(Scene, DefaultWalkIsDrawnInWhiteOverThePictureMap) {
   EXPECT_EQ(state.LastPixelY, y0);
   EXPECT_EQ(graphics::Cursor().x, x0);
   EXPECT_EQ(graphics::Cursor().y, y0);
-  const QRgb lightRed = Colour(graphics::ColorLightRed);
+  const QRgb lightRed = Colour(base::ColorLightRed);
   for (auto [dx, dy] : {std::pair{0, 0}, {2, 0}, {-2, 0}, {0, 2}, {0, -2}, {1, 1}, {-1, -1}})
     EXPECT_EQ(image.pixel(x0 + dx, y0 + dy), lightRed) << dx << "," << dy;
   for (auto [dx, dy] : {std::pair{3, 0}, {-3, 0}, {0, 3}, {0, -3}})
@@ -218,23 +218,23 @@ TEST_F(Scene, DefaultWalkIsDrawnInWhiteOverThePictureMap) {
   for (int y = 280; y < 460; ++y)
     for (int x = 200; x < 320; ++x) pathPixels += image.pixel(x, y) == White;
   EXPECT_GT(pathPixels, 150);
-  const QRgb lightBlue = Colour(graphics::ColorLightBlue);
+  const QRgb lightBlue = Colour(base::ColorLightBlue);
   int blue = 0;
   for (int y = 0; y < Height; ++y)
     for (int x = 0; x < Width; ++x) blue += image.pixel(x, y) == lightBlue;
   EXPECT_EQ(blue, 0);
   // The summary block at the lower right, first line 100 pixels above the bottom;
   // each line's cell is taller than the spacing, so the next line covers its foot.
-  const std::vector<std::string> summary = JourneySummaryLines(state);
-  ExpectText(Width - 1 - 10, Height - 1 - 100, 2, "Courier", 12, 1, summary.front(), graphics::ColorBlack, 15);
-  ExpectText(Width - 1 - 10, Height - 1 - 100 + 15 * 4, 2, "Courier", 12, 1, summary.back(), graphics::ColorBlack);
+  const std::vector<std::string> summary = journey::JourneySummaryLines(state);
+  ExpectText(Width - 1 - 10, Height - 1 - 100, 2, "Courier", 12, 1, summary.front(), base::ColorBlack, 15);
+  ExpectText(Width - 1 - 10, Height - 1 - 100 + 15 * 4, 2, "Courier", 12, 1, summary.back(), base::ColorBlack);
 }
 
 TEST_F(Scene, WorldMapUnlessThePlannedPathFitsAReadablePicture) {
   struct Case {
     const char* name;
     const char* picture;  // content of the picture file: "" none, "jpeg" a good one
-    JourneyParameters walk;
+    journey::JourneyParameters walk;
   };
   const Case cases[] = {
       {"no picture file", "", DefaultWalk},
@@ -245,7 +245,7 @@ TEST_F(Scene, WorldMapUnlessThePlannedPathFitsAReadablePicture) {
     SCOPED_TRACE(c.name);
     std::remove(texts.PictureFileName.c_str());
     if (std::string(c.picture) == "jpeg") WritePictureMap(texts.PictureFileName);
-    else if (*c.picture != '\0') earthmap::testing::WriteText(texts.PictureFileName, c.picture);
+    else if (*c.picture != '\0') mapfiles::testing::WriteText(texts.PictureFileName, c.picture);
     NewWalk(c.walk);
 
     ASSERT_NO_THROW(SceneSetup(state, texts));
@@ -263,12 +263,12 @@ TEST_F(Scene, WorldMapShowsCoastlineOneAndTheBordersWithThePathInLightBlue) {
   SceneSetup(state, texts);
 
   ASSERT_FALSE(state.PictureMap);
-  ExpectMapFileDrawn("ERDE_1.BIN", graphics::ColorBlack);
-  ExpectMapFileDrawn("grenze_1.bin", graphics::ColorLightRed);
-  EXPECT_EQ(image.pixel(state.LastPixelX, state.LastPixelY), Colour(graphics::ColorLightRed)) << "start marker";
+  ExpectMapFileDrawn("ERDE_1.BIN", base::ColorBlack);
+  ExpectMapFileDrawn("grenze_1.bin", base::ColorLightRed);
+  EXPECT_EQ(image.pixel(state.LastPixelX, state.LastPixelY), Colour(base::ColorLightRed)) << "start marker";
 
   WalkToTheSummary();
-  EXPECT_EQ(image.pixel(state.LastPixelX, state.LastPixelY), Colour(graphics::ColorLightBlue));
+  EXPECT_EQ(image.pixel(state.LastPixelX, state.LastPixelY), Colour(base::ColorLightBlue));
 }
 
 TEST_F(Scene, CitiesOnlyWhenAskedFor) {
@@ -278,8 +278,8 @@ TEST_F(Scene, CitiesOnlyWhenAskedFor) {
     NewWalk(DefaultWalk);
     SceneSetup(state, texts);
     std::int32_t x = 0, y = 0;
-    ProjectMapPoint(earthmap::MapPointAt(7.20L * DegreeFactor, 51.35L * DegreeFactor), x, y);
-    const QRgb lightGray = Colour(graphics::ColorLightGray);
+    ProjectMapPoint(mapfiles::MapPointAt(7.20L * DegreeFactor, 51.35L * DegreeFactor), x, y);
+    const QRgb lightGray = Colour(base::ColorLightGray);
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx) EXPECT_EQ(image.pixel(x + dx, y + dy) == lightGray, cities);
   }
@@ -313,12 +313,12 @@ TEST_F(Scene, StartTextsAsTypedAndTheHelpLine) {
   const std::int32_t cw = probe.CellWidth();
   ASSERT_GT(cw, 0);
   const std::int32_t right = Width - 1 - 10;
-  ExpectText(right, 2 * cw, 2, "Courier", 12, 1, "22.12.2004", graphics::ColorBlack);
-  ExpectText(right, 4 * cw, 2, "Courier", 12, 1, "Startort: 51,45\xB0, 7.0\xB0", graphics::ColorBlack);
-  ExpectText(right, 6 * cw, 2, "Courier", 12, 1, "Geschwindigkeit: 5 km/h", graphics::ColorBlack);
+  ExpectText(right, 2 * cw, 2, "Courier", 12, 1, "22.12.2004", base::ColorBlack);
+  ExpectText(right, 4 * cw, 2, "Courier", 12, 1, "Startort: 51,45\xB0, 7.0\xB0", base::ColorBlack);
+  ExpectText(right, 6 * cw, 2, "Courier", 12, 1, "Geschwindigkeit: 5 km/h", base::ColorBlack);
   ExpectText(Width - 1, Height - 1, 2, "Courier", 12, 0,
              "\"Esc\": neue Eingabe, \"s\": Speichtung des Bildes, \"Strg-C\": Abbruch des Programms ",
-             graphics::ColorLightRed);
+             base::ColorLightRed);
   // Left in the walk's small font.
   probe.SetFont("Courier", 8, 0);
   EXPECT_EQ(graphics::Kernel().CellWidth(), probe.CellWidth());
@@ -335,7 +335,7 @@ TEST_F(Scene, AMissingMapFileGoesToTheHandlerByName) {
       SceneSetup(state, texts);
       ADD_FAILURE() << "the scene was drawn without " << name;
     } catch (const MissingMapFile& missing) {
-      EXPECT_EQ(missing.message, earthmap::MissingMapFileMessage(name));
+      EXPECT_EQ(missing.message, mapfiles::MissingMapFileMessage(name));
     }
   }
 }
@@ -357,21 +357,21 @@ TEST(WindowCanvas, DrawsThroughTheGivenKernelWorldWindowAndCursor) {
   EXPECT_EQ(canvas.WorldToPixelX(5), 5);
   EXPECT_EQ(canvas.WorldToPixelY(5), 24);
   canvas.MoveTo(5, 24);
-  canvas.LineTo(15, 24, graphics::ColorLightRed);
+  canvas.LineTo(15, 24, base::ColorLightRed);
   EXPECT_EQ(cursor.x, 15);
   EXPECT_EQ(cursor.y, 24);
-  const QRgb lightRed = kernel.Colors()[static_cast<std::size_t>(graphics::ColorLightRed)];
+  const QRgb lightRed = kernel.Colors()[static_cast<std::size_t>(base::ColorLightRed)];
   EXPECT_EQ(surface.pixel(5, 24), lightRed);
   EXPECT_EQ(surface.pixel(14, 24), lightRed);
   EXPECT_EQ(surface.pixel(5, 23), White);
   canvas.SetLineWidth(2);
-  canvas.LineTo(15, 10, graphics::ColorLightRed);
+  canvas.LineTo(15, 10, base::ColorLightRed);
   int wide = 0;
   for (int x = 13; x <= 17; ++x) wide += surface.pixel(x, 17) == lightRed;
   EXPECT_GE(wide, 2) << "a line of width 2";
-  canvas.SetFillColor(255, graphics::ColorLightBlue, graphics::ColorLightBlue);
+  canvas.SetFillColor(255, base::ColorLightBlue, base::ColorLightBlue);
   canvas.DrawEllipse(30, 5, 2, 2);
-  EXPECT_EQ(surface.pixel(30, 5), kernel.Colors()[static_cast<std::size_t>(graphics::ColorLightBlue)]);
+  EXPECT_EQ(surface.pixel(30, 5), kernel.Colors()[static_cast<std::size_t>(base::ColorLightBlue)]);
 }
 
 }  // namespace

@@ -18,28 +18,28 @@
 #include <gtest/gtest.h>
 
 #include "astro/maths.h"
-#include "earthmap/line_encoder.h"
-#include "earthmap/map_files.h"
+#include "mapfiles/line_encoder.h"
+#include "mapfiles/map_files.h"
 #include "earthmap/map_layers.h"
-#include "earthmap/map_point.h"
-#include "earthmap/packed_records.h"
-#include "graphics/colors.h"
+#include "mapfiles/map_point.h"
+#include "mapfiles/packed_records.h"
+#include "base/colors.h"
 #include "graphics/drawing_window.h"
 #include "graphics/graphics_cursor.h"
-#include "graphics/io_error.h"
+#include "base/io_error.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
-#include "tests/earthmap/map_test_support.h"
+#include "tests/support/map_test_support.h"
 
 namespace earthmap {
 namespace {
 
-using graphics::ColorIndex;
+using base::ColorIndex;
 using graphics::Kernel;
 using graphics::PixelPoint;
-using testing::FloatBytes;
-using testing::WriteBytes;
-using testing::WriteText;
+using mapfiles::testing::FloatBytes;
+using mapfiles::testing::WriteBytes;
+using mapfiles::testing::WriteText;
 namespace fs = std::filesystem;
 
 constexpr int Width = 400;
@@ -72,16 +72,16 @@ struct Script {
   std::vector<PixelPoint> positions;
   std::set<std::size_t> hidden;
   std::size_t visibilityTests = 0;
-  std::vector<MapPoint> projected;
+  std::vector<mapfiles::MapPoint> projected;
 
   CopyPointProc Copy() const {
-    return [](const MapPoint& source, MapPoint& destination) { destination = source; };
+    return [](const mapfiles::MapPoint& source, mapfiles::MapPoint& destination) { destination = source; };
   }
   VisibleFunc Visible() {
-    return [this](const MapPoint&) { return hidden.count(visibilityTests++) == 0; };
+    return [this](const mapfiles::MapPoint&) { return hidden.count(visibilityTests++) == 0; };
   }
   ProjectProc Project() {
-    return [this](const MapPoint& point, std::int32_t& x, std::int32_t& y) {
+    return [this](const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y) {
       const std::size_t n = projected.size();
       projected.push_back(point);
       const PixelPoint at = n < positions.size() ? positions[n] : PixelPoint{-1000, -1000};
@@ -94,9 +94,9 @@ struct Script {
 // A nibble block whose points lie somewhere mid-map; the scripted projection decides
 // where they are drawn.
 void AppendBlock(std::vector<std::uint8_t>& bytes, bool startFlag, std::int32_t n) {
-  const auto start = PackStartRecord(startFlag, 4096, 4096, static_cast<std::uint32_t>(n));
+  const auto start = mapfiles::PackStartRecord(startFlag, 4096, 4096, static_cast<std::uint32_t>(n));
   bytes.insert(bytes.end(), start.begin(), start.end());
-  for (std::int32_t i = 0; i < n; ++i) bytes.push_back(PackNibbleDelta(9, 9));
+  for (std::int32_t i = 0; i < n; ++i) bytes.push_back(mapfiles::PackNibbleDelta(9, 9));
 }
 
 // The pixels of row y from x = from up to but without x = to: '#' painted, '.' white.
@@ -127,7 +127,7 @@ int Count(const QImage& image, QRgb colour) {
 
 // Every test draws into a white image bound to the program's kernel, in a working
 // directory of its own, with a map drawing and map files of its own.
-class MapDrawingTest : public testing::InTemporaryDirectory {
+class MapDrawingTest : public mapfiles::testing::InTemporaryDirectory {
  protected:
   void SetUp() override {
     InTemporaryDirectory::SetUp();
@@ -145,24 +145,24 @@ class MapDrawingTest : public testing::InTemporaryDirectory {
   }
 
   void Draw(const CopyPointProc& copy, const ProjectProc& project, const VisibleFunc& visible, const Layers& l) {
-    DrawEarthMap(*drawing_, *files_, copy, project, visible, graphics::ColorBlack, l.borders, l.graticule, l.cities,
-                 l.graticuleStep, graphics::ColorLightRed, graphics::ColorLightGray, graphics::ColorMagenta,
+    DrawEarthMap(*drawing_, *files_, copy, project, visible, base::ColorBlack, l.borders, l.graticule, l.cities,
+                 l.graticuleStep, base::ColorLightRed, base::ColorLightGray, base::ColorMagenta,
                  l.coastFiles, l.seas, l.lake1, l.lake2);
   }
   void Draw(Script& script, const Layers& layers) { Draw(script.Copy(), script.Project(), script.Visible(), layers); }
 
-  QRgb Colour(ColorIndex index) const { return Kernel().Colors()[static_cast<std::size_t>(index)]; }
+  QRgb Colour(base::ColorIndex index) const { return Kernel().Colors()[static_cast<std::size_t>(index)]; }
 
   QImage image_;
   std::unique_ptr<MapDrawing> drawing_ = std::make_unique<MapDrawing>();
-  std::unique_ptr<MapFiles> files_ = std::make_unique<MapFiles>();
+  std::unique_ptr<mapfiles::MapFiles> files_ = std::make_unique<mapfiles::MapFiles>();
 };
 
 TEST_F(MapDrawingTest, CoastFileCountChoosesTheCoastlineFilesInOrder) {
   // One point per file, at latitude code 500 · digit, so that each projected point
   // tells which file it came from.
   for (int digit = 0; digit <= 9; ++digit) {
-    const auto start = PackStartRecord(true, 100, static_cast<std::uint32_t>(500 * digit), 0);
+    const auto start = mapfiles::PackStartRecord(true, 100, static_cast<std::uint32_t>(500 * digit), 0);
     WriteBytes("ERDE_" + std::to_string(digit) + ".BIN", {start.begin(), start.end()});
   }
   struct Case {
@@ -185,8 +185,8 @@ TEST_F(MapDrawingTest, CoastFileCountChoosesTheCoastlineFilesInOrder) {
     layers.coastFiles = c.coastFiles;
     Draw(script, layers);
     std::vector<int> digits;
-    for (const MapPoint& p : script.projected)
-      digits.push_back(static_cast<int>(std::lround((p.lat + astro::HalfPi) / astro::Pi * MaxCode / 500.0L)));
+    for (const mapfiles::MapPoint& p : script.projected)
+      digits.push_back(static_cast<int>(std::lround((p.lat + astro::HalfPi) / astro::Pi * mapfiles::MaxCode / 500.0L)));
     EXPECT_EQ(digits, c.digits);
   }
 }
@@ -204,7 +204,7 @@ TEST_F(MapDrawingTest, MissingPackedCoastlinesAreWrittenFromTheirSourceFirst) {
     floats.push_back(static_cast<float>(lon * astro::DegreeFactor));
     floats.push_back(static_cast<float>(lat * astro::DegreeFactor));
   }
-  floats.insert(floats.end(), {static_cast<float>(900.0L * astro::DegreeFactor), 0.0f, EndPairValue, EndPairValue});
+  floats.insert(floats.end(), {static_cast<float>(900.0L * astro::DegreeFactor), 0.0f, mapfiles::EndPairValue, mapfiles::EndPairValue});
   const std::string eclgraph = "350\n50\n349\n50.5\n348\n51\n900\n0\n999\n0\n";  // westward longitudes
   const Case cases[] = {
       {"from the float file", "ERDE.BIN", FloatBytes(floats)},
@@ -213,7 +213,7 @@ TEST_F(MapDrawingTest, MissingPackedCoastlinesAreWrittenFromTheirSourceFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const char* name : {"ERDE_0.BIN", "ERDE.BIN", "ECLGRAPH.DAT"}) fs::remove(name);
-    files_ = std::make_unique<MapFiles>();
+    files_ = std::make_unique<mapfiles::MapFiles>();
     files_->missingMapFile = [](const std::string& message) { throw MissingFile{message}; };
     WriteBytes(c.file, c.bytes);
     Script script;
@@ -225,7 +225,7 @@ TEST_F(MapDrawingTest, MissingPackedCoastlinesAreWrittenFromTheirSourceFirst) {
     ASSERT_EQ(script.projected.size(), coast.size());
     // The program's writer truncates its codes: each point comes back within two
     // AngleSteps.
-    const double tolerance = D(2.0L * AngleStep) + 1e-6;
+    const double tolerance = D(2.0L * mapfiles::AngleStep) + 1e-6;
     for (std::size_t i = 0; i < coast.size(); ++i) {
       EXPECT_NEAR(script.projected[i].lon, D(coast[i].first * astro::DegreeFactor), tolerance) << i;
       EXPECT_NEAR(script.projected[i].lat, D(coast[i].second * astro::DegreeFactor), tolerance) << i;
@@ -351,8 +351,8 @@ TEST_F(MapDrawingTest, EveryFileBeginsWithThePenMoved) {
   layers.borders = true;
   Draw(script, layers);
   EXPECT_EQ(Row(image_, 10, 0, 50), "..........##########..........##########..........");
-  EXPECT_EQ(image_.pixel(10, 10), Colour(graphics::ColorBlack));
-  EXPECT_EQ(image_.pixel(30, 10), Colour(graphics::ColorLightRed));
+  EXPECT_EQ(image_.pixel(10, 10), Colour(base::ColorBlack));
+  EXPECT_EQ(image_.pixel(30, 10), Colour(base::ColorLightRed));
 }
 
 TEST_F(MapDrawingTest, FirstLakeFileFillsEachBlockWithoutItsLastPoint) {
@@ -390,7 +390,7 @@ TEST_F(MapDrawingTest, FirstLakeFileFillsEachBlockWithoutItsLastPoint) {
     EXPECT_EQ(image_.pixel(45, 20), White);
     // The line itself, on the right edge, which the fill leaves out.
     if (c.deltas > 0) {
-      EXPECT_EQ(image_.pixel(30, 20), Colour(graphics::ColorLightBlue));
+      EXPECT_EQ(image_.pixel(30, 20), Colour(base::ColorLightBlue));
     }
   }
 }
@@ -449,7 +449,7 @@ TEST_F(MapDrawingTest, FirstLakeFileClosesAHexagonAndATriangleFromBlockEnds) {
 TEST_F(MapDrawingTest, DamagedFileRaisesIoErrorAndWhatWasDrawnStays) {
   std::vector<std::uint8_t> bytes;
   AppendBlock(bytes, true, 1);
-  const auto cut = PackStartRecord(true, 4096, 4096, 5);  // five DeltaRecords announced, two there
+  const auto cut = mapfiles::PackStartRecord(true, 4096, 4096, 5);  // five DeltaRecords announced, two there
   bytes.insert(bytes.end(), cut.begin(), cut.end());
   bytes.insert(bytes.end(), {0x88, 0x88});
   WriteBytes("grenze_1.bin", bytes);
@@ -457,7 +457,7 @@ TEST_F(MapDrawingTest, DamagedFileRaisesIoErrorAndWhatWasDrawnStays) {
   script.positions = {{10, 10}, {30, 10}, {50, 10}};
   Layers layers;
   layers.borders = true;
-  EXPECT_THROW(Draw(script, layers), graphics::IoError);
+  EXPECT_THROW(Draw(script, layers), base::IoError);
   EXPECT_EQ(Row(image_, 10, 0, 40), "..........####################..........");
   EXPECT_EQ(script.projected.size(), 3u);
   EXPECT_FALSE(files_->Reader.file);  // closed again
@@ -492,18 +492,18 @@ TEST_F(MapDrawingTest, HiddenPointBreaksAPolylineAndIsNotProjected) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     image_.fill(White);
-    auto list = std::make_unique<PolylineList>();
+    auto list = std::make_unique<mapfiles::PolylineList>();
     for (const std::vector<int>& xs : c.lines) {
-      std::vector<MapPoint> points;
-      for (int x : xs) points.push_back(MapPointAt(x / 1000.0L, 0.01L));
-      list->lines[static_cast<std::size_t>(list->count++)] = MakePolyline(points);
+      std::vector<mapfiles::MapPoint> points;
+      for (int x : xs) points.push_back(mapfiles::MapPointAt(x / 1000.0L, 0.01L));
+      list->lines[static_cast<std::size_t>(list->count++)] = mapfiles::MakePolyline(points);
     }
     int projections = 0;
-    const auto xOf = [](const MapPoint& p) { return static_cast<std::int32_t>(std::lround(p.lon * 1000.0L)); };
+    const auto xOf = [](const mapfiles::MapPoint& p) { return static_cast<std::int32_t>(std::lround(p.lon * 1000.0L)); };
     DrawPolylines(
-        *list, list->count, [](const MapPoint& s, MapPoint& d) { d = s; }, graphics::ColorBlack,
-        [&](const MapPoint& p) { return c.hidden.count(xOf(p)) == 0; },
-        [&](const MapPoint& p, std::int32_t& x, std::int32_t& y) {
+        *list, list->count, [](const mapfiles::MapPoint& s, mapfiles::MapPoint& d) { d = s; }, base::ColorBlack,
+        [&](const mapfiles::MapPoint& p) { return c.hidden.count(xOf(p)) == 0; },
+        [&](const mapfiles::MapPoint& p, std::int32_t& x, std::int32_t& y) {
           ++projections;
           x = xOf(p);
           y = 10;
@@ -516,10 +516,10 @@ TEST_F(MapDrawingTest, HiddenPointBreaksAPolylineAndIsNotProjected) {
 
 TEST(Graticule, FiveDegreesGive37CirclesAnd37MeridiansOf37Points) {
   auto drawing = std::make_unique<MapDrawing>();
-  PointTable buffer{};
+  mapfiles::PointTable buffer{};
   const long double s = 5.0L * astro::DegreeFactor;
   BuildGraticule(*drawing, buffer, s);
-  const PolylineList& list = drawing->Graticule;
+  const mapfiles::PolylineList& list = drawing->Graticule;
   EXPECT_TRUE(list.loaded);
   ASSERT_EQ(list.count, 74);
   for (std::int32_t l = 0; l < list.count; ++l) EXPECT_EQ(list.lines[l].count, 37) << l;
@@ -527,24 +527,24 @@ TEST(Graticule, FiveDegreesGive37CirclesAnd37MeridiansOf37Points) {
   // Circles of latitude, south to north, 5° apart; the polar ones a hair from the poles.
   for (int c = 0; c < 37; ++c) {
     SCOPED_TRACE("circle " + std::to_string(c));
-    for (const MapPoint& p : Points(list.lines[c])) EXPECT_NEAR(p.lat, D(-astro::HalfPi + c * s), 2e-6);
+    for (const mapfiles::MapPoint& p : Points(list.lines[c])) EXPECT_NEAR(p.lat, D(-astro::HalfPi + c * s), 2e-6);
   }
   EXPECT_NEAR(D(Points(list.lines[0])[0].lat + astro::HalfPi), 1.95e-7, 0.01e-7);
   EXPECT_NEAR(D(astro::HalfPi - Points(list.lines[36])[0].lat), 7.6e-8, 0.1e-8);
   // A circle runs from 0° round to 360°, 10° a sample.
-  const std::span<const MapPoint> equator = Points(list.lines[18]);
+  const std::span<const mapfiles::MapPoint> equator = Points(list.lines[18]);
   EXPECT_NEAR(equator[9].lon, D(astro::HalfPi), 1e-6);
-  EXPECT_NEAR(D(testing::LonDifference(equator[36].lon, 0.0L)), 0.0, 1e-6);
+  EXPECT_NEAR(D(mapfiles::testing::LonDifference(equator[36].lon, 0.0L)), 0.0, 1e-6);
 
   // Meridian circles turned from −90° on in steps of 5°: from the south pole through
   // their meridian on the equator (sample 9), the north pole (sample 18) and the
   // opposite meridian (sample 27) back to the south pole.
   for (int j = 0; j < 37; ++j) {
     SCOPED_TRACE("meridian " + std::to_string(j));
-    const std::span<const MapPoint> m = Points(list.lines[37 + j]);
+    const std::span<const mapfiles::MapPoint> m = Points(list.lines[37 + j]);
     const long double turn = -astro::HalfPi + j * s;
-    EXPECT_NEAR(D(testing::LonDifference(m[9].lon, turn)), 0.0, 1e-5);
-    EXPECT_NEAR(D(testing::LonDifference(m[27].lon, turn + astro::Pi)), 0.0, 1e-5);
+    EXPECT_NEAR(D(mapfiles::testing::LonDifference(m[9].lon, turn)), 0.0, 1e-5);
+    EXPECT_NEAR(D(mapfiles::testing::LonDifference(m[27].lon, turn + astro::Pi)), 0.0, 1e-5);
     EXPECT_NEAR(m[9].lat, 0.0, 1e-6);
     EXPECT_NEAR(m[4].lat, D(-50.0L * astro::DegreeFactor), 1e-5);
     EXPECT_FLOAT_EQ(m[0].lat, static_cast<float>(-astro::HalfPi));
@@ -556,10 +556,10 @@ TEST(Graticule, FiveDegreesGive37CirclesAnd37MeridiansOf37Points) {
 
 TEST(Graticule, RebuildsOnlyForAnotherStepAndRefusesUnusableSteps) {
   auto drawing = std::make_unique<MapDrawing>();
-  PointTable buffer{};
+  mapfiles::PointTable buffer{};
   const long double five = 5.0L * astro::DegreeFactor;
   BuildGraticule(*drawing, buffer, five);
-  const MapPoint* first = drawing->Graticule.lines[0].points.get();
+  const mapfiles::MapPoint* first = drawing->Graticule.lines[0].points.get();
   BuildGraticule(*drawing, buffer, five);
   EXPECT_EQ(drawing->Graticule.lines[0].points.get(), first);  // the same lines
   EXPECT_EQ(drawing->Graticule.count, 74);
@@ -573,7 +573,7 @@ TEST(Graticule, RebuildsOnlyForAnotherStepAndRefusesUnusableSteps) {
       // −60° − 30° lies below −90° in single floats: circles at −60° … 60° and meridian
       // circles turned by −60° … 90°, which still cover every meridian.
       {"30°: 5 circles and 6 meridian circles", 30.0L, 11},
-      {"0.1°: the table fills with circles", 0.1L, MaxPolylines},
+      {"0.1°: the table fills with circles", 0.1L, mapfiles::MaxPolylines},
       {"0", 0.0L, 0},
       {"negative", -5.0L, 0},
       {"not a number", std::numeric_limits<long double>::quiet_NaN(), 0},
@@ -594,13 +594,13 @@ TEST(Graticule, RebuildsOnlyForAnotherStepAndRefusesUnusableSteps) {
 TEST_F(MapDrawingTest, GraticuleIsBuiltOnceAndDrawnAgainWithItsFirstStep) {
   // 5° of longitude and latitude to a pixel, north up, 10 pixels from the corner.
   int projections = 0;
-  const ProjectProc lonLat = [&projections](const MapPoint& p, std::int32_t& x, std::int32_t& y) {
+  const ProjectProc lonLat = [&projections](const mapfiles::MapPoint& p, std::int32_t& x, std::int32_t& y) {
     ++projections;
     x = 10 + static_cast<std::int32_t>(std::lround(p.lon / astro::DegreeFactor / 5.0L));
     y = 10 + static_cast<std::int32_t>(std::lround((90.0L - p.lat / astro::DegreeFactor) / 5.0L));
   };
-  const CopyPointProc copy = [](const MapPoint& s, MapPoint& d) { d = s; };
-  const VisibleFunc always = [](const MapPoint&) { return true; };
+  const CopyPointProc copy = [](const mapfiles::MapPoint& s, mapfiles::MapPoint& d) { d = s; };
+  const VisibleFunc always = [](const mapfiles::MapPoint&) { return true; };
   Layers layers;
   layers.graticule = true;
 
@@ -610,7 +610,7 @@ TEST_F(MapDrawingTest, GraticuleIsBuiltOnceAndDrawnAgainWithItsFirstStep) {
   // The polar circles run along the map's top and bottom edges.
   EXPECT_EQ(Row(image_, 10, 10, 81), std::string(71, '#'));
   EXPECT_EQ(Row(image_, 46, 10, 81), std::string(71, '#'));
-  EXPECT_EQ(image_.pixel(40, 20), Colour(graphics::ColorLightGray));
+  EXPECT_EQ(image_.pixel(40, 20), Colour(base::ColorLightGray));
 
   image_.fill(White);
   projections = 0;
@@ -637,13 +637,13 @@ TEST_F(MapDrawingTest, SeaFillsStopAtBlackAndReachTheSevenPlacesInDegrees) {
   for (const PixelPoint& p : places)
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy)
-        if (dx != 0 || dy != 0) Kernel().PutPixel(p.x + dx, p.y + dy, graphics::ColorBlack);
+        if (dx != 0 || dy != 0) Kernel().PutPixel(p.x + dx, p.y + dy, base::ColorBlack);
   Script script;
   Layers layers;
   layers.seas = true;
   Draw(script, layers);
-  EXPECT_EQ(graphics::ColorWhite, graphics::ColorBlack);
-  const QRgb sea = Colour(graphics::ColorLightBlue);
+  EXPECT_EQ(base::ColorWhite, base::ColorBlack);
+  const QRgb sea = Colour(base::ColorLightBlue);
   EXPECT_EQ(Count(image_, sea), 7);
   for (const PixelPoint& p : places) EXPECT_EQ(image_.pixel(p.x, p.y), sea) << p.x << "," << p.y;
   EXPECT_TRUE(script.projected.empty());  // the fills do not use the callbacks
@@ -651,7 +651,7 @@ TEST_F(MapDrawingTest, SeaFillsStopAtBlackAndReachTheSevenPlacesInDegrees) {
 
 TEST_F(MapDrawingTest, CityGetsADotAndItsNameBesideIt) {
   WriteText("CITY.DAT", "% Name, Breite, Laenge\nName,Breite,Laenge\nEssen,51.45,7.01\n,10,20\nVersteckt,0,0\n");
-  Kernel().SetTextBackground(graphics::ColorYellow);  // must not show behind the names
+  Kernel().SetTextBackground(base::ColorYellow);  // must not show behind the names
   Kernel().SetTextJustify(2, 0);                      // nor move them
   Script script;
   script.positions = {{20, 30}, {20, 80}};
@@ -662,7 +662,7 @@ TEST_F(MapDrawingTest, CityGetsADotAndItsNameBesideIt) {
   ASSERT_EQ(script.projected.size(), 2u);  // the hidden city is not projected
   EXPECT_NEAR(script.projected[0].lat, D(51.45L * astro::DegreeFactor), 1e-6);
 
-  const QRgb city = Colour(graphics::ColorMagenta);
+  const QRgb city = Colour(base::ColorMagenta);
   const QRect essenDot(19, 29, 3, 3);
   for (const QRect& dot : {essenDot, QRect(19, 79, 3, 3)})
     for (int y = dot.top(); y <= dot.bottom(); ++y)
@@ -678,7 +678,7 @@ TEST_F(MapDrawingTest, CityGetsADotAndItsNameBesideIt) {
   EXPECT_GE(name.top(), 30 - h / 2);
   EXPECT_LT(name.bottom(), 30 - h / 2 + h);
   EXPECT_GT(Count(image_, city), 18);  // the glyphs are in the city colour
-  EXPECT_EQ(Count(image_, Colour(graphics::ColorYellow)), 0);
+  EXPECT_EQ(Count(image_, Colour(base::ColorYellow)), 0);
   EXPECT_EQ(InkBox(image_, QRect(0, 0, 19, Height)), QRect());
 
   // Loaded once: the cities stay when the file has gone.
@@ -706,10 +706,10 @@ TEST_F(MapDrawingTest, MissingCityFileDrawsNoCitiesAndIsTriedAgain) {
 
 TEST_F(MapDrawingTest, ReleaseFreesCoastlinesGraticuleAndCities) {
   WriteBytes("ERDE.BIN", FloatBytes({0.1f, 0.2f, 0.11f, 0.21f, static_cast<float>(900.0L * astro::DegreeFactor), 0.0f,
-                                     EndPairValue, EndPairValue}));
+                                     mapfiles::EndPairValue, mapfiles::EndPairValue}));
   WriteText("CITY.DAT", "%\n\nEssen,51.45,7.01\n");
-  LoadCoastlines(*files_);
-  LoadCities(*files_);
+  mapfiles::LoadCoastlines(*files_);
+  mapfiles::LoadCities(*files_);
   BuildGraticule(*drawing_, files_->PointBuffer, 5.0L * astro::DegreeFactor);
   ASSERT_TRUE(files_->CoastLines.loaded && files_->CityList.loaded && drawing_->Graticule.loaded);
 
@@ -729,34 +729,34 @@ TEST_F(MapDrawingTest, ReleaseFreesCoastlinesGraticuleAndCities) {
 // cities in a longitude–latitude projection through the world window.
 TEST_F(MapDrawingTest, SceneDrawsCoastlinesBordersAndCitiesThroughTheProgramsState) {
   std::vector<std::uint8_t> coast;
-  const std::vector<MapPoint> coastLine = {MapPointAt(-0.5L, 0.3L), MapPointAt(-0.2L, 0.3L)};
-  ASSERT_TRUE(EncodePackedLine(coastLine, PackedVariant::Nibble, true, coast));
+  const std::vector<mapfiles::MapPoint> coastLine = {mapfiles::MapPointAt(-0.5L, 0.3L), mapfiles::MapPointAt(-0.2L, 0.3L)};
+  ASSERT_TRUE(mapfiles::EncodePackedLine(coastLine, mapfiles::PackedVariant::Nibble, true, coast));
   WriteBytes("ERDE_1.BIN", coast);
   std::vector<std::uint8_t> borders;
-  const std::vector<MapPoint> borderLine = {MapPointAt(0.2L, -0.3L), MapPointAt(0.5L, -0.3L)};
-  ASSERT_TRUE(EncodePackedLine(borderLine, PackedVariant::Nibble, true, borders));
+  const std::vector<mapfiles::MapPoint> borderLine = {mapfiles::MapPointAt(0.2L, -0.3L), mapfiles::MapPointAt(0.5L, -0.3L)};
+  ASSERT_TRUE(mapfiles::EncodePackedLine(borderLine, mapfiles::PackedVariant::Nibble, true, borders));
   WriteBytes("grenze_1.bin", borders);
   WriteText("CITY.DAT", "%\n\nEssen,51.45,7.01\n");
 
   graphics::World().SetViewport(0, 360, 0, 180);
   graphics::World().SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
-  const auto previousHandler = MapFileState().missingMapFile;
-  MapFileState().missingMapFile = [](const std::string& message) { throw MissingFile{message}; };
-  DrawEarthMap([](const MapPoint& s, MapPoint& d) { d = s; },
-               [](const MapPoint& p, std::int32_t& x, std::int32_t& y) {
+  const auto previousHandler = mapfiles::MapFileState().missingMapFile;
+  mapfiles::MapFileState().missingMapFile = [](const std::string& message) { throw MissingFile{message}; };
+  DrawEarthMap([](const mapfiles::MapPoint& s, mapfiles::MapPoint& d) { d = s; },
+               [](const mapfiles::MapPoint& p, std::int32_t& x, std::int32_t& y) {
                  x = graphics::World().WorldToPixelX(p.lon / astro::DegreeFactor);
                  y = graphics::World().WorldToPixelY(p.lat / astro::DegreeFactor);
                },
-               [](const MapPoint&) { return true; }, graphics::ColorBlack, true, false, true, 5.0L,
-               graphics::ColorLightRed, graphics::ColorLightGray, graphics::ColorLightGray, 1, false, false, false);
-  MapFileState().missingMapFile = previousHandler;
+               [](const mapfiles::MapPoint&) { return true; }, base::ColorBlack, true, false, true, 5.0L,
+               base::ColorLightRed, base::ColorLightGray, base::ColorLightGray, 1, false, false, false);
+  mapfiles::MapFileState().missingMapFile = previousHandler;
 
   // The coastline at 17.19° N (row 73) from 28.6° to 11.5° W, the border at 17.19° S
   // (row 107) from 11.5° to 28.6° E.
-  EXPECT_EQ(image_.pixel(160, 73), Colour(graphics::ColorBlack));
-  EXPECT_EQ(image_.pixel(200, 107), Colour(graphics::ColorLightRed));
-  EXPECT_EQ(image_.pixel(187, 39), Colour(graphics::ColorLightGray));  // Essen, 7° E 51.45° N
-  EXPECT_TRUE(MapFileState().CityList.loaded);
+  EXPECT_EQ(image_.pixel(160, 73), Colour(base::ColorBlack));
+  EXPECT_EQ(image_.pixel(200, 107), Colour(base::ColorLightRed));
+  EXPECT_EQ(image_.pixel(187, 39), Colour(base::ColorLightGray));  // Essen, 7° E 51.45° N
+  EXPECT_TRUE(mapfiles::MapFileState().CityList.loaded);
   EXPECT_FALSE(MapDrawingState().project);
 }
 

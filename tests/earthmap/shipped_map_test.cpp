@@ -10,11 +10,11 @@
 
 #include "astro/maths.h"
 #include "earthmap/map_drawing.h"
-#include "earthmap/map_point.h"
-#include "graphics/colors.h"
+#include "mapfiles/map_point.h"
+#include "base/colors.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
-#include "tests/earthmap/map_test_support.h"
+#include "tests/support/map_test_support.h"
 
 namespace earthmap {
 namespace {
@@ -27,7 +27,7 @@ constexpr int Height = 360;
 // The shipped world map, drawn at low resolution in longitude and latitude with every
 // point visible: coastlines, borders and both lake files; no cities, whose labels
 // would depend on font rasterisation.
-class ShippedMap : public testing::InTemporaryDirectory {
+class ShippedMap : public mapfiles::testing::InTemporaryDirectory {
  protected:
   void SetUp() override {
     InTemporaryDirectory::SetUp();
@@ -48,7 +48,7 @@ class ShippedMap : public testing::InTemporaryDirectory {
   QImage image;
 };
 
-void Project(const MapPoint& point, std::int32_t& x, std::int32_t& y) {
+void Project(const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y) {
   long double lon = point.lon;
   if (lon > astro::Pi) lon -= astro::TwoPi;
   x = graphics::World().WorldToPixelX(lon / astro::DegreeFactor);
@@ -56,9 +56,9 @@ void Project(const MapPoint& point, std::int32_t& x, std::int32_t& y) {
 }
 
 TEST_F(ShippedMap, RendersAsTheReferenceImage) {
-  DrawEarthMap([](const MapPoint& from, MapPoint& to) { to = from; }, Project, [](const MapPoint&) { return true; },
-               graphics::ColorBlack, true, false, false, 5.0L, graphics::ColorLightRed, graphics::ColorLightGray,
-               graphics::ColorLightGray, 1, false, true, true);
+  DrawEarthMap([](const mapfiles::MapPoint& from, mapfiles::MapPoint& to) { to = from; }, Project, [](const mapfiles::MapPoint&) { return true; },
+               base::ColorBlack, true, false, false, 5.0L, base::ColorLightRed, base::ColorLightGray,
+               base::ColorLightGray, 1, false, true, true);
   const QString reference = QStringLiteral(SONNENPFAD_TEST_DATA_DIR "/shipped_world_map.png");
   QImage expected(reference);
   if (expected.isNull()) {

@@ -7,17 +7,17 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "earthmap/map_point.h"
+#include "mapfiles/map_point.h"
 
 namespace fuzz_support {
 
-inline void CheckCoastlineTable(const earthmap::PolylineList& list) {
-  if (list.count < 0 || list.count > earthmap::MaxPolylines) std::abort();
+inline void CheckCoastlineTable(const mapfiles::PolylineList& list) {
+  if (list.count < 0 || list.count > mapfiles::MaxPolylines) std::abort();
   for (std::int32_t i = 0; i < list.count; ++i) {
-    const earthmap::Polyline& line = list.lines[static_cast<std::size_t>(i)];
-    if (line.count < 0 || line.count > earthmap::PointBufferSize) std::abort();
+    const mapfiles::Polyline& line = list.lines[static_cast<std::size_t>(i)];
+    if (line.count < 0 || line.count > mapfiles::PointBufferSize) std::abort();
     for (std::int32_t k = 0; k < line.count; ++k) {
-      const earthmap::MapPoint& point = line.points[static_cast<std::size_t>(k)];
+      const mapfiles::MapPoint& point = line.points[static_cast<std::size_t>(k)];
       if (!std::isfinite(point.lon) || !std::isfinite(point.lat)) std::abort();
     }
   }

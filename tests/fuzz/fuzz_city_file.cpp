@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "astro/maths.h"
-#include "earthmap/map_files.h"
-#include "graphics/io_error.h"
+#include "mapfiles/map_files.h"
+#include "base/io_error.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -17,18 +17,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz_support::WriteInput("CITY.DAT", data, size);
-  auto files = std::make_unique<earthmap::MapFiles>();
-  earthmap::LoadCities(*files, "CITY.DAT");
+  auto files = std::make_unique<mapfiles::MapFiles>();
+  mapfiles::LoadCities(*files, "CITY.DAT");
   if (!files->CityList.loaded || files->CityList.count != 1) std::abort();
   const auto& cities = files->CityList.lines[0];
-  if (cities.count < 0 || cities.count > earthmap::MaxCities) std::abort();
+  if (cities.count < 0 || cities.count > mapfiles::MaxCities) std::abort();
   if (files->CityNames.size() != static_cast<std::size_t>(cities.count)) std::abort();
   for (std::int32_t i = 0; i < cities.count; ++i) {
     const auto& city = cities.points[static_cast<std::size_t>(i)];
-    if (files->CityNames[static_cast<std::size_t>(i)].size() > earthmap::CityNameLength) std::abort();
+    if (files->CityNames[static_cast<std::size_t>(i)].size() > mapfiles::CityNameLength) std::abort();
     if (!(std::fabs(city.lat) <= astro::HalfPi + 1e-6L) || !(std::fabs(city.lon) <= astro::TwoPi + 1e-5L))
       std::abort();
   }
-  earthmap::FreeCities(*files);
+  mapfiles::FreeCities(*files);
   return 0;
 }

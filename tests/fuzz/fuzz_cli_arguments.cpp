@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "app/parameter_check.h"
-#include "tools/cli/options.h"
+#include "journey/parameter_check.h"
+#include "cli/options.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (error->message.empty() || !IsOneUtf8Line(error->message)) std::abort();
   } else if (const auto* walk = std::get_if<cli::WalkOptions>(&command)) {
     // A walk is only ever started with parameters the journey accepts.
-    if (app::CheckJourneyParameters(walk->journey)) std::abort();
+    if (journey::CheckJourneyParameters(walk->journey)) std::abort();
     if (!(walk->maxHours > 0.0L)) std::abort();
   } else if (const auto* sun = std::get_if<cli::SunOptions>(&command)) {
     if (!(sun->latitudeDeg > -90.0L && sun->latitudeDeg < 90.0L)) std::abort();

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "earthmap/map_files.h"
-#include "graphics/io_error.h"
+#include "mapfiles/map_files.h"
+#include "base/io_error.h"
 #include "tests/fuzz/coastline_check.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -16,14 +16,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz_support::WriteInput("ERDE.BIN", data, size);
-  auto files = std::make_unique<earthmap::MapFiles>();
+  auto files = std::make_unique<mapfiles::MapFiles>();
   try {
-    earthmap::ReadFloatCoastlines(*files, "ERDE.BIN");
-  } catch (const graphics::IoError&) {
+    mapfiles::ReadFloatCoastlines(*files, "ERDE.BIN");
+  } catch (const base::IoError&) {
     if (files->CoastLines.count != 0) std::abort();  // a refused file leaves the list empty
     return 0;
   }
   fuzz_support::CheckCoastlineTable(files->CoastLines);
-  earthmap::FreeCoastlines(*files);
+  mapfiles::FreeCoastlines(*files);
   return 0;
 }

@@ -7,7 +7,7 @@
 
 #include "app/jpeg_file.h"
 #include "app/picture_map.h"
-#include "graphics/io_error.h"
+#include "base/io_error.h"
 #include "graphics/kernel.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/gui_support.h"
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     // Placed so that the picture is clipped on the left and runs off the bottom.
     app::DrawPicture(cache, kernel, "bild.jpg", -7, 5);
-  } catch (const graphics::IoError&) {
+  } catch (const base::IoError&) {
     if (!cache.pictures.empty()) std::abort();  // a refused picture is not kept
     return 0;
   }

@@ -9,10 +9,10 @@
 
 #include <QImage>
 
-#include "earthmap/map_files.h"
+#include "mapfiles/map_files.h"
 #include "earthmap/map_layers.h"
-#include "graphics/colors.h"
-#include "graphics/io_error.h"
+#include "base/colors.h"
+#include "base/io_error.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
 #include "tests/fuzz/coastline_check.h"
@@ -29,9 +29,9 @@ constexpr int Height = 180;
 void UseWorldMap(earthmap::MapDrawing& drawing) {
   graphics::World().SetViewport(0, Width, 0, Height);
   graphics::World().SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
-  drawing.copyPoint = [](const earthmap::MapPoint& source, earthmap::MapPoint& destination) { destination = source; };
-  drawing.isVisible = [](const earthmap::MapPoint& point) { return point.lat > -1.2f; };
-  drawing.project = [](const earthmap::MapPoint& point, std::int32_t& x, std::int32_t& y) {
+  drawing.copyPoint = [](const mapfiles::MapPoint& source, mapfiles::MapPoint& destination) { destination = source; };
+  drawing.isVisible = [](const mapfiles::MapPoint& point) { return point.lat > -1.2f; };
+  drawing.project = [](const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y) {
     x = graphics::World().WorldToPixelX(point.lon / astro::DegreeFactor);
     y = graphics::World().WorldToPixelY(point.lat / astro::DegreeFactor);
   };
@@ -42,10 +42,10 @@ void UseWorldMap(earthmap::MapDrawing& drawing) {
   std::abort();
 }
 
-void Draw(earthmap::MapDrawing& drawing, earthmap::MapFiles& files, const std::string& name) {
+void Draw(earthmap::MapDrawing& drawing, mapfiles::MapFiles& files, const std::string& name) {
   try {
-    earthmap::DrawMapFile(drawing, files, name, graphics::ColorBlack);
-  } catch (const graphics::IoError&) {
+    earthmap::DrawMapFile(drawing, files, name, base::ColorBlack);
+  } catch (const base::IoError&) {
     // A damaged file: what was drawn stays, nothing else may happen.
   }
 }
@@ -61,10 +61,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static QImage image(Width, Height, QImage::Format_RGB32);
   fuzz_support::BindWhiteScreen(graphics::Kernel(), image);
-  graphics::Kernel().SetFillColor(100, graphics::ColorLightBlue, graphics::ColorLightBlue);
+  graphics::Kernel().SetFillColor(100, base::ColorLightBlue, base::ColorLightBlue);
 
   auto drawing = std::make_unique<earthmap::MapDrawing>();
-  auto files = std::make_unique<earthmap::MapFiles>();
+  auto files = std::make_unique<mapfiles::MapFiles>();
   files->missingMapFile = NoFileMayGoMissing;
   UseWorldMap(*drawing);
 
@@ -74,10 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Draw(*drawing, *files, "ERDE_0.BIN");
 
   try {
-    earthmap::LoadPackedCoastlines(*files, "ERDE_0.BIN");
+    mapfiles::LoadPackedCoastlines(*files, "ERDE_0.BIN");
     if (!files->CoastLines.loaded) std::abort();
     fuzz_support::CheckCoastlineTable(files->CoastLines);
-  } catch (const graphics::IoError&) {
+  } catch (const base::IoError&) {
     if (files->CoastLines.loaded || files->CoastLines.count != 0) std::abort();
   }
   earthmap::ReleaseMapData(*drawing, *files);

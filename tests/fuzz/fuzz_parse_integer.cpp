@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "graphics/number_text.h"
+#include "base/number_text.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -43,7 +43,7 @@ std::optional<std::int32_t> ReferenceValue(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = fuzz_support::AsText(data, size);
-  const graphics::IntegerParse parsed = graphics::ParseInteger(text);
+  const base::IntegerParse parsed = base::ParseInteger(text);
   const std::optional<std::int32_t> expected = ReferenceValue(text);
   if (parsed.errorPosition == 0) {
     if (!expected || *expected != parsed.value) std::abort();

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/number_text.h"
+#include "base/number_text.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -47,7 +47,7 @@ bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = fuzz_support::AsText(data, size);
-  const graphics::RealParse parsed = graphics::ParseReal(text);
+  const base::RealParse parsed = base::ParseReal(text);
   if (parsed.errorPosition != 0) {
     if (parsed.value != 0.0L) std::abort();
     if (parsed.errorPosition < 1 || static_cast<std::size_t>(parsed.errorPosition) > size + 1) std::abort();

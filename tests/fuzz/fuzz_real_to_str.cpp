@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/number_text.h"
+#include "base/number_text.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -64,7 +64,7 @@ bool DecimalsOf(long double code, int& decimals) {
 }
 
 void CheckReadBack(long double value, long double code, std::string_view text) {
-  const graphics::RealParse back = graphics::ParseReal(Trimmed(text));
+  const base::RealParse back = base::ParseReal(Trimmed(text));
   if (back.errorPosition != 0) {
     // Only the exponent form of the very largest values may round past the range.
     if (std::fabs(value) < 1e4931L) std::abort();
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2 * ExtendedBytes) return 0;
   const long double value = FromBytes(data);
   const long double code = FromBytes(data + ExtendedBytes);
-  const std::string text = graphics::RealToStr(value, code);
+  const std::string text = base::RealToStr(value, code);
   if (text.empty() || text.size() > 255) std::abort();
 
   const Extended meaning = Decode(data);

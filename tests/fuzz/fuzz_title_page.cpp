@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "graphics/colors.h"
+#include "base/colors.h"
 #include "graphics/kernel.h"
 #include "graphics/title_page.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz_support::BindWhiteScreen(kernel, image);
   kernel.SetTextJustify(0, 0);
   fuzz_support::WriteInput("sonnenpfad.txt", data, size);
-  graphics::ShowTitlePage(kernel, "sonnenpfad.txt", "Courier", "1.0", graphics::ColorBlack);
+  graphics::ShowTitlePage(kernel, "sonnenpfad.txt", "Courier", "1.0", base::ColorBlack);
   // The text cursor never leaves the screen's coordinates by wrapping around.
   if (kernel.TextCursor().y < 0) std::abort();
   return 0;

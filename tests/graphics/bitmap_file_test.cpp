@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/io_error.h"
+#include "base/io_error.h"
 #include "tests/support/permission_override.h"
 
 namespace graphics {
@@ -137,7 +137,7 @@ TEST_F(BitmapFile, FailureThrowsAndLeavesNoFile) {
     try {
       WriteBitmapFile(f.fileName, image, 0, 0, f.right, f.bottom);
       ADD_FAILURE() << "no IoError";
-    } catch (const IoError& error) {
+    } catch (const base::IoError& error) {
       EXPECT_EQ(error.fileName(), f.fileName);
       EXPECT_EQ(error.operation(), "geschrieben");
     }
@@ -152,7 +152,7 @@ TEST_F(BitmapFile, UnwritableFolderThrowsAndLeavesNoFile) {
   ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(sub), QFile::ReadOwner | QFile::ExeOwner));
   const test_support::WithoutPermissionOverride unprivileged;
   if (!unprivileged.PermissionsApply()) GTEST_SKIP() << "running as root, and CAP_DAC_OVERRIDE could not be dropped";
-  EXPECT_THROW(WriteBitmapFile(sub + "/f.bmp", Pattern(2, 2), 0, 0, 1, 1), IoError);
+  EXPECT_THROW(WriteBitmapFile(sub + "/f.bmp", Pattern(2, 2), 0, 0, 1, 1), base::IoError);
   EXPECT_TRUE(EntriesOf(QString::fromStdString(sub)).isEmpty());
   QFile::setPermissions(QString::fromStdString(sub), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/colors.h"
+#include "base/colors.h"
 #include "graphics/drawing_window.h"
 
 namespace graphics {
@@ -58,7 +58,7 @@ class KernelOnImage : public ::testing::Test {
   }
 
 
-  QRgb Colour(ColorIndex index) const { return kernel.Colors()[static_cast<std::size_t>(index)]; }
+  QRgb Colour(base::ColorIndex index) const { return kernel.Colors()[static_cast<std::size_t>(index)]; }
 
   QImage image;
   DrawingKernel kernel;
@@ -66,7 +66,7 @@ class KernelOnImage : public ::testing::Test {
 
 TEST_F(KernelOnImage, PaletteRepeatsTheBaseColoursWithPureWhiteOnlyAt15) {
   struct Case {
-    ColorIndex index;
+    base::ColorIndex index;
     QRgb colour;
   };
   const Case cases[] = {
@@ -78,9 +78,9 @@ TEST_F(KernelOnImage, PaletteRepeatsTheBaseColoursWithPureWhiteOnlyAt15) {
     SCOPED_TRACE(c.index);
     EXPECT_EQ(Colour(c.index), c.colour);
   }
-  EXPECT_EQ(ColorWhite, 15);
-  EXPECT_EQ(ColorYellow, 14);
-  EXPECT_EQ(ColorBlue, 1);
+  EXPECT_EQ(base::ColorWhite, 15);
+  EXPECT_EQ(base::ColorYellow, 14);
+  EXPECT_EQ(base::ColorBlue, 1);
   EXPECT_EQ(kernel.TextBackground(), 15);
   EXPECT_EQ(image.pixel(0, 0), White);  // the last entry written went through pixel (0, 0)
 }
@@ -97,8 +97,8 @@ TEST_F(KernelOnImage, PutPixelClampsTheIndexAndIgnoresPointsOffTheScreen) {
   kernel.SetPaletteEntry(255, 1, 1, 2, 3);  // tell entry 255 from its neighbours
   kernel.SetPaletteEntry(0, 1, 4, 5, 6);
   struct Case {
-    ColorIndex given;
-    ColorIndex painted;
+    base::ColorIndex given;
+    base::ColorIndex painted;
   };
   const Case cases[] = {{300, 255}, {256, 255}, {-5, 0}, {9, 9}};
   for (const Case& c : cases) {
@@ -116,7 +116,7 @@ TEST_F(KernelOnImage, FillColourScalesThePaletteColourTowardsBlack) {
   struct Case {
     const char* name;
     std::int32_t intensity;
-    ColorIndex colour, outline;
+    base::ColorIndex colour, outline;
     QRgb fill;
     bool outlineOn;
   };
@@ -150,11 +150,11 @@ TEST_F(KernelOnImage, OnePixelLineLeavesOutItsEndPoint) {
       {"right", 5, 5, 20, 5},     {"left", 20, 5, 5, 5},      {"down", 5, 5, 5, 30},    {"up", 5, 30, 5, 5},
       {"diagonal", 5, 5, 25, 25}, {"shallow", 3, 40, 60, 31}, {"steep", 50, 2, 44, 45}, {"one step", 7, 7, 8, 8},
   };
-  const QRgb red = Colour(ColorRed);
+  const QRgb red = Colour(base::ColorRed);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     image.fill(White);
-    kernel.DrawLine(c.x1, c.y1, c.x2, c.y2, ColorRed);
+    kernel.DrawLine(c.x1, c.y1, c.x2, c.y2, base::ColorRed);
     EXPECT_EQ(image.pixel(c.x1, c.y1), red);
     EXPECT_EQ(image.pixel(c.x2, c.y2), White);
     // One pixel for every step along the longer axis, each within half a pixel of
@@ -176,39 +176,39 @@ TEST_F(KernelOnImage, OnePixelLineLeavesOutItsEndPoint) {
 }
 
 TEST_F(KernelOnImage, ZeroLengthLinePaintsNothingButSetsThePen) {
-  kernel.SetFillColor(255, ColorYellow, ColorBlue);
-  kernel.DrawLine(10, 10, 10, 10, ColorRed);
-  EXPECT_EQ(Count(image, Colour(ColorRed)), 0);
+  kernel.SetFillColor(255, base::ColorYellow, base::ColorBlue);
+  kernel.DrawLine(10, 10, 10, 10, base::ColorRed);
+  EXPECT_EQ(Count(image, Colour(base::ColorRed)), 0);
   const PixelPoint square[] = {{20, 20}, {30, 20}, {30, 30}, {20, 30}};
   kernel.FillPolygon(4, square);
-  EXPECT_EQ(image.pixel(20, 25), Colour(ColorRed));
+  EXPECT_EQ(image.pixel(20, 25), Colour(base::ColorRed));
 }
 
 TEST_F(KernelOnImage, LinesFromFarOutsideAreClippedToTheScreen) {
-  const QRgb red = Colour(ColorRed);
-  kernel.DrawLine(Min, 10, Max, 10, ColorRed);
+  const QRgb red = Colour(base::ColorRed);
+  kernel.DrawLine(Min, 10, Max, 10, base::ColorRed);
   EXPECT_EQ(Count(image, red, QRect(0, 10, 64, 1)), 64);
   EXPECT_EQ(Count(image, red), 64);
 
   image.fill(White);
-  kernel.DrawLine(Min, Min, Max, Max, ColorRed);  // the main diagonal
+  kernel.DrawLine(Min, Min, Max, Max, base::ColorRed);  // the main diagonal
   EXPECT_EQ(Count(image, red), 48);
   EXPECT_EQ(image.pixel(20, 20), red);
 
   image.fill(White);
-  kernel.DrawLine(Min, -1, Max, Min, ColorRed);  // never on the screen
-  kernel.DrawLine(Max, Max, Max - 1, Min, ColorRed);
+  kernel.DrawLine(Min, -1, Max, Min, base::ColorRed);  // never on the screen
+  kernel.DrawLine(Max, Max, Max - 1, Min, base::ColorRed);
   EXPECT_EQ(Count(image, red), 0);
 
   kernel.SetLineWidth(3);
-  kernel.DrawLine(Max, 24, Min, 24, ColorRed);
+  kernel.DrawLine(Max, 24, Min, 24, base::ColorRed);
   EXPECT_EQ(Count(image, red, QRect(0, 23, 64, 3)), 3 * 64);
 }
 
 TEST_F(KernelOnImage, WidePenCoversItsWidthAndBothEnds) {
   kernel.SetLineWidth(5);
-  kernel.DrawLine(10, 24, 50, 24, ColorBlue);
-  const QRgb blue = Colour(ColorBlue);
+  kernel.DrawLine(10, 24, 50, 24, base::ColorBlue);
+  const QRgb blue = Colour(base::ColorBlue);
   for (int y = 22; y <= 26; ++y) EXPECT_EQ(image.pixel(30, y), blue) << y;
   EXPECT_EQ(image.pixel(30, 20), White);
   EXPECT_EQ(image.pixel(30, 28), White);
@@ -222,36 +222,36 @@ TEST_F(KernelOnImage, WidePenCoversItsWidthAndBothEnds) {
 
 TEST_F(KernelOnImage, PolygonOutlineIsTheLastLineColourNotTheOutlineIndex) {
   const PixelPoint square[] = {{10, 10}, {30, 10}, {30, 30}, {10, 30}, {99, 99}};  // only 4 are used
-  kernel.SetFillColor(255, ColorGreen, ColorBlue);
-  kernel.DrawLine(0, 47, 1, 47, ColorRed);
+  kernel.SetFillColor(255, base::ColorGreen, base::ColorBlue);
+  kernel.DrawLine(0, 47, 1, 47, base::ColorRed);
   kernel.FillPolygon(4, square);
-  EXPECT_EQ(image.pixel(10, 20), Colour(ColorRed));
-  EXPECT_EQ(image.pixel(30, 30), Colour(ColorRed));
-  EXPECT_EQ(image.pixel(20, 20), Colour(ColorGreen));
-  EXPECT_EQ(Count(image, Colour(ColorBlue)), 0);
+  EXPECT_EQ(image.pixel(10, 20), Colour(base::ColorRed));
+  EXPECT_EQ(image.pixel(30, 30), Colour(base::ColorRed));
+  EXPECT_EQ(image.pixel(20, 20), Colour(base::ColorGreen));
+  EXPECT_EQ(Count(image, Colour(base::ColorBlue)), 0);
   EXPECT_EQ(image.pixel(40, 40), White);
 
   image.fill(White);
   kernel.SetLineWidth(3);
   kernel.FillPolygon(4, square);
-  EXPECT_EQ(image.pixel(9, 20), Colour(ColorRed));
-  EXPECT_EQ(image.pixel(11, 20), Colour(ColorRed));
+  EXPECT_EQ(image.pixel(9, 20), Colour(base::ColorRed));
+  EXPECT_EQ(image.pixel(11, 20), Colour(base::ColorRed));
 
   image.fill(White);
-  kernel.SetFillColor(255, ColorGreen, ColorGreen);  // same index: no outline
+  kernel.SetFillColor(255, base::ColorGreen, base::ColorGreen);  // same index: no outline
   kernel.FillPolygon(4, square);
-  EXPECT_EQ(Count(image, Colour(ColorRed)), 0);
-  EXPECT_EQ(image.pixel(10, 20), Colour(ColorGreen));
-  EXPECT_EQ(image.pixel(20, 20), Colour(ColorGreen));
-  EXPECT_EQ(kernel.FillColor(), Colour(ColorGreen));
+  EXPECT_EQ(Count(image, Colour(base::ColorRed)), 0);
+  EXPECT_EQ(image.pixel(10, 20), Colour(base::ColorGreen));
+  EXPECT_EQ(image.pixel(20, 20), Colour(base::ColorGreen));
+  EXPECT_EQ(kernel.FillColor(), Colour(base::ColorGreen));
 }
 
 TEST_F(KernelOnImage, PolygonWithFarVerticesFillsWhatItCovers) {
-  kernel.SetFillColor(255, ColorYellow, ColorBlue);
-  kernel.SetLineColor(ColorRed);
+  kernel.SetFillColor(255, base::ColorYellow, base::ColorBlue);
+  kernel.SetLineColor(base::ColorRed);
   const PixelPoint huge[] = {{Min, Min}, {Max, Min}, {0, Max}};
   kernel.FillPolygon(3, huge);
-  EXPECT_EQ(Count(image, Colour(ColorYellow)), 64 * 48);
+  EXPECT_EQ(Count(image, Colour(base::ColorYellow)), 64 * 48);
 
   image.fill(White);
   const PixelPoint beside[] = {{Min, 0}, {-10, 0}, {-10, 47}};
@@ -261,10 +261,10 @@ TEST_F(KernelOnImage, PolygonWithFarVerticesFillsWhatItCovers) {
 }
 
 TEST_F(KernelOnImage, SmallEllipseIsADiscInTheFillColourOutlinedInTheOutlineColour) {
-  kernel.SetFillColor(255, ColorYellow, ColorRed);
-  kernel.SetLineColor(ColorBlue);
+  kernel.SetFillColor(255, base::ColorYellow, base::ColorRed);
+  kernel.SetLineColor(base::ColorBlue);
   kernel.DrawEllipse(32, 24, 2, 2);
-  const QRgb yellow = Colour(ColorYellow), red = Colour(ColorRed);
+  const QRgb yellow = Colour(base::ColorYellow), red = Colour(base::ColorRed);
   EXPECT_EQ(image.pixel(32, 24), yellow);
   EXPECT_EQ(image.pixel(31, 23), yellow);
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{30, 24}, {34, 24}, {32, 22}, {32, 26}})
@@ -274,40 +274,40 @@ TEST_F(KernelOnImage, SmallEllipseIsADiscInTheFillColourOutlinedInTheOutlineColo
   // The outline colour was only borrowed: the pen is blue again.
   const PixelPoint square[] = {{5, 5}, {15, 5}, {15, 15}, {5, 15}};
   kernel.FillPolygon(4, square);
-  EXPECT_EQ(image.pixel(5, 10), Colour(ColorBlue));
+  EXPECT_EQ(image.pixel(5, 10), Colour(base::ColorBlue));
 }
 
 TEST_F(KernelOnImage, EllipseIsInscribedAroundItsCentre) {
-  kernel.SetFillColor(255, ColorCyan, ColorBlack);
+  kernel.SetFillColor(255, base::ColorCyan, base::ColorBlack);
   kernel.DrawEllipse(30, 20, 20, 10);
   EXPECT_EQ(InkBox(image, White, QRect(1, 1, 63, 47)), QRect(QPoint(10, 10), QPoint(50, 30)));
-  EXPECT_EQ(image.pixel(30, 20), Colour(ColorCyan));
-  EXPECT_EQ(image.pixel(10, 20), Colour(ColorBlack));
+  EXPECT_EQ(image.pixel(30, 20), Colour(base::ColorCyan));
+  EXPECT_EQ(image.pixel(10, 20), Colour(base::ColorBlack));
 
   image.fill(White);
   kernel.DrawEllipse(Max, Max, 100, 100);
   kernel.DrawEllipse(Min, 0, 1000, 5);
   EXPECT_EQ(Count(image, White), 64 * 48);
   kernel.DrawEllipse(32, 24, Max, Min);  // a disc far larger than the screen
-  EXPECT_EQ(Count(image, Colour(ColorCyan)), 64 * 48);
+  EXPECT_EQ(Count(image, Colour(base::ColorCyan)), 64 * 48);
 }
 
 TEST_F(KernelOnImage, FloodFillStopsAtTheBorderColour) {
   // A closed polyline: every line leaves out its end, which the next one starts at.
   const int corners[][2] = {{10, 10}, {40, 10}, {40, 30}, {10, 30}, {10, 10}};
   for (int i = 0; i < 4; ++i)
-    kernel.DrawLine(corners[i][0], corners[i][1], corners[i + 1][0], corners[i + 1][1], ColorBlue);
-  kernel.PutPixel(20, 20, ColorRed);  // another colour inside is painted over
-  kernel.SetFillColor(255, ColorYellow, ColorYellow);
-  kernel.FloodFill(25, 15, ColorBlue);
-  EXPECT_EQ(Count(image, Colour(ColorYellow)), 29 * 19);
+    kernel.DrawLine(corners[i][0], corners[i][1], corners[i + 1][0], corners[i + 1][1], base::ColorBlue);
+  kernel.PutPixel(20, 20, base::ColorRed);  // another colour inside is painted over
+  kernel.SetFillColor(255, base::ColorYellow, base::ColorYellow);
+  kernel.FloodFill(25, 15, base::ColorBlue);
+  EXPECT_EQ(Count(image, Colour(base::ColorYellow)), 29 * 19);
   EXPECT_EQ(InkBox(image, White, QRect(1, 1, 63, 47)), QRect(QPoint(10, 10), QPoint(40, 30)));
-  EXPECT_EQ(image.pixel(10, 10), Colour(ColorBlue));
+  EXPECT_EQ(image.pixel(10, 10), Colour(base::ColorBlue));
 
-  kernel.SetFillColor(255, ColorGreen, ColorGreen);
-  kernel.FloodFill(50, 40, ColorBlue);
-  EXPECT_EQ(Count(image, Colour(ColorGreen)), 64 * 48 - 31 * 21);
-  EXPECT_EQ(image.pixel(25, 15), Colour(ColorYellow));
+  kernel.SetFillColor(255, base::ColorGreen, base::ColorGreen);
+  kernel.FloodFill(50, 40, base::ColorBlue);
+  EXPECT_EQ(Count(image, Colour(base::ColorGreen)), 64 * 48 - 31 * 21);
+  EXPECT_EQ(image.pixel(25, 15), Colour(base::ColorYellow));
 }
 
 TEST_F(KernelOnImage, FloodFillWorksOnAnImageNeverPaintedBefore) {
@@ -316,14 +316,14 @@ TEST_F(KernelOnImage, FloodFillWorksOnAnImageNeverPaintedBefore) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 16; ++x) reinterpret_cast<QRgb*>(fresh.scanLine(y))[x] = (x + y) % 2 ? 0x00123456u : 0u;
   kernel.Bind(&fresh, 16, 8, graphics::WindowDefaultFont());
-  kernel.SetFillColor(255, ColorYellow, ColorYellow);
-  kernel.FloodFill(3, 3, ColorRed);
-  EXPECT_EQ(Count(fresh, Colour(ColorYellow)), 16 * 8);
+  kernel.SetFillColor(255, base::ColorYellow, base::ColorYellow);
+  kernel.FloodFill(3, 3, base::ColorRed);
+  EXPECT_EQ(Count(fresh, Colour(base::ColorYellow)), 16 * 8);
 }
 
 TEST_F(KernelOnImage, JustificationPlacesTheTextCell) {
   // With a background colour the cell itself is painted, so its place is exact.
-  kernel.SetTextBackground(ColorYellow);
+  kernel.SetTextBackground(base::ColorYellow);
   const std::int32_t w = kernel.TextWidth("HH");
   const std::int32_t h = kernel.TextHeight("HH");
   ASSERT_GT(w, 0);
@@ -342,7 +342,7 @@ TEST_F(KernelOnImage, JustificationPlacesTheTextCell) {
     SCOPED_TRACE(c.name);
     image.fill(White);
     kernel.SetTextJustify(c.horizontal, c.vertical);
-    kernel.OutTextXY(32, 24, "HH", ColorBlack);
+    kernel.OutTextXY(32, 24, "HH", base::ColorBlack);
     EXPECT_EQ(InkBox(image), QRect(c.left, c.top, w, h));
   }
 }
@@ -350,7 +350,7 @@ TEST_F(KernelOnImage, JustificationPlacesTheTextCell) {
 TEST_F(KernelOnImage, GlyphsSitInsideTheirJustifiedCell) {
   kernel.SetTextBackground(-1);
   kernel.SetTextJustify(1, 1);
-  kernel.OutTextXY(32, 24, "HH", ColorBlack);
+  kernel.OutTextXY(32, 24, "HH", base::ColorBlack);
   const QRect centred = InkBox(image);
   ASSERT_FALSE(centred.isEmpty());
   EXPECT_NEAR(centred.center().x(), 32, 2);
@@ -358,7 +358,7 @@ TEST_F(KernelOnImage, GlyphsSitInsideTheirJustifiedCell) {
 
   image.fill(White);
   kernel.SetTextJustify(2, 2);
-  kernel.OutTextXY(40, 10, "HH", ColorBlack);
+  kernel.OutTextXY(40, 10, "HH", base::ColorBlack);
   const QRect topRight = InkBox(image);
   ASSERT_FALSE(topRight.isEmpty());
   EXPECT_LE(topRight.right(), 39);
@@ -368,21 +368,21 @@ TEST_F(KernelOnImage, GlyphsSitInsideTheirJustifiedCell) {
 }
 
 TEST_F(KernelOnImage, TransparentBackgroundLeavesThePixelsBetweenGlyphs) {
-  const QRgb cyan = Colour(ColorLightCyan);
+  const QRgb cyan = Colour(base::ColorLightCyan);
   image.fill(cyan);
   const std::int32_t w = kernel.TextWidth("H H");
   const std::int32_t h = kernel.TextHeight("H H");
   const QRect cell(10, 30 - h, w, h);
 
   kernel.SetTextBackground(-1);
-  kernel.OutTextXY(10, 30, "H H", ColorBlack);
+  kernel.OutTextXY(10, 30, "H H", base::ColorBlack);
   EXPECT_EQ(Count(image, White), 0);
   EXPECT_GT(Count(image, cyan, cell), w * h / 2);
   EXPECT_FALSE(InkBox(image, cyan, cell).isEmpty());
 
   image.fill(cyan);
-  kernel.SetTextBackground(ColorWhite);
-  kernel.OutTextXY(10, 30, "H H", ColorBlack);
+  kernel.SetTextBackground(base::ColorWhite);
+  kernel.OutTextXY(10, 30, "H H", base::ColorBlack);
   EXPECT_EQ(Count(image, cyan, cell), 0);
   EXPECT_GT(Count(image, White, cell), w * h / 2);
 }
@@ -390,20 +390,20 @@ TEST_F(KernelOnImage, TransparentBackgroundLeavesThePixelsBetweenGlyphs) {
 TEST_F(KernelOnImage, PlainTextIsOnlyTheGlyphsWithTheCellsCornerWhereGiven) {
   // The glyphs of OutTextXY with a transparent background and the cell's top-left
   // corner at (x, y), whatever justification and background are in force.
-  const QRgb cyan = Colour(ColorLightCyan);
+  const QRgb cyan = Colour(base::ColorLightCyan);
   image.fill(cyan);
   kernel.SetTextBackground(-1);
   kernel.SetTextJustify(0, 2);
-  kernel.OutTextXY(10, 12, "Hg", ColorRed);
+  kernel.OutTextXY(10, 12, "Hg", base::ColorRed);
   const QImage expected = image;
   ASSERT_LT(Count(expected, cyan), 64 * 48);
 
   image.fill(cyan);
-  kernel.SetTextBackground(ColorYellow);
+  kernel.SetTextBackground(base::ColorYellow);
   kernel.SetTextJustify(2, 0);
-  kernel.DrawPlainText(10, 12, "Hg", ColorRed);
+  kernel.DrawPlainText(10, 12, "Hg", base::ColorRed);
   EXPECT_TRUE(image == expected);
-  EXPECT_EQ(kernel.TextBackground(), ColorYellow);
+  EXPECT_EQ(kernel.TextBackground(), base::ColorYellow);
 }
 
 TEST_F(KernelOnImage, WriteTextWrapsOnlyBeyondTheLastColumn) {
@@ -436,14 +436,14 @@ TEST_F(KernelOnImage, WriteTextWrapsOnlyBeyondTheLastColumn) {
 
 TEST_F(KernelOnImage, FlowingTextIsWrittenInTheCurrentColorBlack) {
   struct Restore {
-    ColorIndex saved = ColorBlack;
-    ~Restore() { ColorBlack = saved; }
+    base::ColorIndex saved = base::ColorBlack;
+    ~Restore() { base::ColorBlack = saved; }
   } restore;
-  ColorBlack = ColorRed;
+  base::ColorBlack = base::ColorRed;
   kernel.SetTextCursor(2, 20);
   kernel.WriteText("HHH");
   kernel.WriteLine("HHH");
-  EXPECT_GT(Count(image, Colour(ColorRed)), 0);
+  EXPECT_GT(Count(image, Colour(base::ColorRed)), 0);
   EXPECT_EQ(Count(image, qRgb(0, 0, 0)), 0);
 }
 
@@ -469,12 +469,12 @@ TEST_F(KernelOnImage, WriteLineMovesDownUntilTheBottomOfTheScreen) {
 TEST_F(KernelOnImage, ClearScreenPaintsTheScreenAreaWhiteAndKeepsTheState) {
   image.fill(qRgb(1, 2, 3));
   kernel.SetTextCursor(5, 6);
-  kernel.SetFillColor(255, ColorRed, ColorBlue);
+  kernel.SetFillColor(255, base::ColorRed, base::ColorBlue);
   kernel.ClearScreen();
   EXPECT_EQ(Count(image, White), 64 * 48);
   EXPECT_EQ(kernel.TextCursor().x, 5);
   EXPECT_EQ(kernel.TextCursor().y, 6);
-  EXPECT_EQ(kernel.FillColor(), Colour(ColorRed));
+  EXPECT_EQ(kernel.FillColor(), Colour(base::ColorRed));
   EXPECT_TRUE(kernel.OutlineOn());
 
   image.fill(qRgb(1, 2, 3));
@@ -516,10 +516,10 @@ TEST_F(KernelOnImage, InitScreenSetsTheFontAndClears) {
 }
 
 TEST_F(KernelOnImage, SavedScreenReadsBackAsTheImage) {
-  kernel.SetFillColor(200, ColorLightMagenta, ColorBlue);
+  kernel.SetFillColor(200, base::ColorLightMagenta, base::ColorBlue);
   kernel.DrawEllipse(20, 20, 15, 9);
-  kernel.DrawLine(0, 47, 63, 0, ColorBrown);
-  kernel.OutTextXY(5, 40, "Sonne", ColorGreen);
+  kernel.DrawLine(0, 47, 63, 0, base::ColorBrown);
+  kernel.OutTextXY(5, 40, "Sonne", base::ColorGreen);
   QTemporaryDir dir;
   const std::string file = dir.filePath("bild01.bmp").toStdString();
   kernel.SaveScreenBitmap(file, 0, 0, kernel.GetMaxX(), kernel.GetMaxY());
@@ -535,43 +535,43 @@ TEST_F(KernelOnImage, DamageCoversEveryChangedPixel) {
   };
   const PixelPoint triangle[] = {{-5, 3}, {50, 10}, {20, 60}};
   const std::vector<Case> cases = {
-      {"pixel", [](DrawingKernel& k) { k.PutPixel(63, 47, ColorRed); }},
+      {"pixel", [](DrawingKernel& k) { k.PutPixel(63, 47, base::ColorRed); }},
       {"palette entry", [](DrawingKernel& k) { k.SetPaletteEntry(40, 1, 9, 8, 7); }},
-      {"line", [](DrawingKernel& k) { k.DrawLine(60, 3, 2, 40, ColorRed); }},
+      {"line", [](DrawingKernel& k) { k.DrawLine(60, 3, 2, 40, base::ColorRed); }},
       {"wide line",
        [](DrawingKernel& k) {
          k.SetLineWidth(7);
-         k.DrawLine(60, 3, 2, 40, ColorRed);
+         k.DrawLine(60, 3, 2, 40, base::ColorRed);
          k.SetLineWidth(1);
        }},
       {"polygon",
        [&triangle](DrawingKernel& k) {
-         k.SetFillColor(255, ColorBlue, ColorGreen);
+         k.SetFillColor(255, base::ColorBlue, base::ColorGreen);
          k.FillPolygon(3, triangle);
        }},
       {"ellipse",
        [](DrawingKernel& k) {
-         k.SetFillColor(255, ColorBlue, ColorGreen);
+         k.SetFillColor(255, base::ColorBlue, base::ColorGreen);
          k.DrawEllipse(60, 40, 9, 12);
        }},
       {"flood fill",
        [](DrawingKernel& k) {
-         k.DrawLine(0, 20, 64, 20, ColorRed);
-         k.SetFillColor(255, ColorBlue, ColorBlue);
-         k.FloodFill(30, 30, ColorRed);
+         k.DrawLine(0, 20, 64, 20, base::ColorRed);
+         k.SetFillColor(255, base::ColorBlue, base::ColorBlue);
+         k.FloodFill(30, 30, base::ColorRed);
        }},
       {"text on a background",
        [](DrawingKernel& k) {
-         k.SetTextBackground(ColorYellow);
-         k.OutTextXY(50, 47, "Jg", ColorRed);
+         k.SetTextBackground(base::ColorYellow);
+         k.OutTextXY(50, 47, "Jg", base::ColorRed);
        }},
       {"transparent centred text",
        [](DrawingKernel& k) {
          k.SetTextBackground(-1);
          k.SetTextJustify(1, 1);
-         k.OutTextXY(0, 0, "Wolke", ColorRed);
+         k.OutTextXY(0, 0, "Wolke", base::ColorRed);
        }},
-      {"plain text", [](DrawingKernel& k) { k.DrawPlainText(50, 40, "Jg", ColorRed); }},
+      {"plain text", [](DrawingKernel& k) { k.DrawPlainText(50, 40, "Jg", base::ColorRed); }},
       {"flowing text", [](DrawingKernel& k) { k.WriteLine("Sonnenpfad"); }},
       {"clear screen", [](DrawingKernel& k) { k.ClearScreen(); }},
   };
@@ -580,7 +580,7 @@ TEST_F(KernelOnImage, DamageCoversEveryChangedPixel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     image.fill(qRgb(1, 2, 3));
-    kernel.SetTextBackground(ColorWhite);
+    kernel.SetTextBackground(base::ColorWhite);
     kernel.SetTextJustify(0, 0);
     kernel.SetTextCursor(kernel.CellWidth(), kernel.CellHeight());
     reported.clear();
@@ -602,19 +602,19 @@ TEST_F(KernelOnImage, DamageCoversEveryChangedPixel) {
 TEST_F(KernelOnImage, DrawingFarOffTheScreenChangesNothing) {
   std::vector<QRect> reported;
   kernel.SetDamageCallback([&reported](const QRect& r) { reported.push_back(r); });
-  kernel.SetFillColor(255, ColorBlue, ColorRed);
+  kernel.SetFillColor(255, base::ColorBlue, base::ColorRed);
   const PixelPoint far[] = {{Min, Min}, {Min + 10, Min}, {Min, Min + 10}};
   kernel.FillPolygon(3, far);
   kernel.DrawEllipse(Max, Max, 100, 100);
-  kernel.DrawLine(Max, Max, Max - 3000, Max, ColorRed);
-  kernel.FloodFill(Min, 0, ColorRed);
+  kernel.DrawLine(Max, Max, Max - 3000, Max, base::ColorRed);
+  kernel.FloodFill(Min, 0, base::ColorRed);
   for (const auto& [h, v] : std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}}) {
     kernel.SetTextJustify(h, v);
-    kernel.OutTextXY(Min, Min, "Mond", ColorRed);
-    kernel.OutTextXY(Max, Max, "Mond", ColorRed);
+    kernel.OutTextXY(Min, Min, "Mond", base::ColorRed);
+    kernel.OutTextXY(Max, Max, "Mond", base::ColorRed);
   }
-  kernel.DrawPlainText(Min, Min, "Mond", ColorRed);
-  kernel.DrawPlainText(Max, Max, "Mond", ColorRed);
+  kernel.DrawPlainText(Min, Min, "Mond", base::ColorRed);
+  kernel.DrawPlainText(Max, Max, "Mond", base::ColorRed);
   kernel.SetTextCursor(Max, Max);
   kernel.WriteText("Stern");
   EXPECT_EQ(Count(image, White), 64 * 48);

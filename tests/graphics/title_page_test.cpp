@@ -56,21 +56,21 @@ class TitlePage : public ::testing::Test {
 
 TEST_F(TitlePage, MissingFileChangesNothing) {
   const PixelPoint before = kernel.TextCursor();
-  ShowTitlePage(kernel, dir.filePath("missing.txt").toStdString(), "Courier", "1.0", ColorBlack);
+  ShowTitlePage(kernel, dir.filePath("missing.txt").toStdString(), "Courier", "1.0", base::ColorBlack);
   EXPECT_EQ(kernel.TextCursor().y, before.y);
   EXPECT_TRUE(InkIn(image, 1, 480).empty());
 }
 
 TEST_F(TitlePage, EmptyFileOnlyMovesTheTextCursor) {
   const std::int32_t cell = kernel.CellHeight();
-  ShowTitlePage(kernel, Write(""), "Courier", "1.0", ColorBlack);
+  ShowTitlePage(kernel, Write(""), "Courier", "1.0", base::ColorBlack);
   EXPECT_EQ(kernel.TextCursor().x, 0);
   EXPECT_EQ(kernel.TextCursor().y, 2 * cell);
   EXPECT_TRUE(InkIn(image, 1, 480).empty());
 }
 
 TEST_F(TitlePage, OneLineIsACentredBoldTitleWithoutVersion) {
-  ShowTitlePage(kernel, Write("Titel\n"), "Courier", "1.0", ColorBlack);
+  ShowTitlePage(kernel, Write("Titel\n"), "Courier", "1.0", base::ColorBlack);
   const InkBox title = InkIn(image, 1, 480);
   ASSERT_FALSE(title.empty());
   EXPECT_NEAR((title.left + title.right) / 2.0, 639 / 2, 3.0);
@@ -80,7 +80,7 @@ TEST_F(TitlePage, OneLineIsACentredBoldTitleWithoutVersion) {
 
 TEST_F(TitlePage, TitleSubtitleVersionAndLeftAlignedBody) {
   ShowTitlePage(kernel, Write("Titel\r\nUntertitel\nerste Zeile\nzweite Zeile\n"), "Courier", "5. Oktober 2016",
-                ColorBlack);
+                base::ColorBlack);
   const std::int32_t body = kernel.CellHeight();  // 12-point line height, the font left set
   const PixelPoint cursor = kernel.TextCursor();
   EXPECT_EQ(cursor.x, 0);

@@ -132,12 +132,12 @@ TEST_F(DrawingWindow, KeyBufferDropsKeysBeyond255UntilOneIsRead) {
 TEST_F(DrawingWindow, CaptionIsTheProgramNameAndComesBackOnTheNextTick) {
   const QString programName = QString::fromStdString(ProgramName());
   EXPECT_EQ(programName.toStdString(),
-            DeriveProgramPaths(QCoreApplication::applicationFilePath().toStdString()).programName);
+            base::DeriveProgramPaths(QCoreApplication::applicationFilePath().toStdString()).programName);
   EXPECT_EQ(window->windowTitle(), programName);
 
   Kernel().InitPalette();
-  Kernel().OutTextXY(20, 40, "Titel", ColorRed);
-  Kernel().DrawLine(0, 0, 200, 100, ColorBlue);
+  Kernel().OutTextXY(20, 40, "Titel", base::ColorRed);
+  Kernel().DrawLine(0, 0, 200, 100, base::ColorBlue);
   window->setWindowTitle(QStringLiteral("etwas anderes"));
   EXPECT_TRUE(WaitFor([&] { return window->windowTitle() == programName; }));
 }
@@ -173,12 +173,12 @@ TEST_F(DrawingWindow, EveryTickCallsTheCurrentTickHook) {
 
 int ioErrorTicks = 0;
 void FailOnFirstTick() {
-  if (++ioErrorTicks == 1) throw IoError("S\xFC" "d01.bmp", "geschrieben", "Zugriff verweigert");
+  if (++ioErrorTicks == 1) throw base::IoError("S\xFC" "d01.bmp", "geschrieben", "Zugriff verweigert");
 }
 
 TEST_F(DrawingWindow, IoErrorInATickIsReportedAndTheTicksGoOn) {
   std::vector<std::string> reported;
-  WindowState().reportIoError = [&](const IoError& error) { reported.push_back(error.what()); };
+  WindowState().reportIoError = [&](const base::IoError& error) { reported.push_back(error.what()); };
   ioErrorTicks = 0;
   TickHook = FailOnFirstTick;
   EXPECT_TRUE(WaitFor([] { return ioErrorTicks >= 10; }));
@@ -220,17 +220,17 @@ TEST_F(DrawingWindow, PaintsOnlyTheDamageAndKeepsWhatWasDrawn) {
   QCoreApplication::processEvents();
   PaintRecorder recorder;
   window->installEventFilter(&recorder);
-  Kernel().DrawLine(10, 20, 60, 20, ColorRed);
+  Kernel().DrawLine(10, 20, 60, 20, base::ColorRed);
   EXPECT_TRUE(WaitFor([&] { return recorder.painted.contains(QPoint(30, 20)); }));
   EXPECT_FALSE(recorder.painted.contains(QPoint(300, 300)));
   window->removeEventFilter(&recorder);
 
   const PixelPoint triangle[] = {{100, 100}, {180, 110}, {120, 170}};
-  Kernel().SetFillColor(255, ColorYellow, ColorYellow);
+  Kernel().SetFillColor(255, base::ColorYellow, base::ColorYellow);
   Kernel().FillPolygon(3, triangle);
   // A repaint of the whole window, as after being uncovered, shows everything drawn.
   const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  EXPECT_EQ(shown.pixel(30, 20), Kernel().Colors()[static_cast<std::size_t>(ColorRed)]);
+  EXPECT_EQ(shown.pixel(30, 20), Kernel().Colors()[static_cast<std::size_t>(base::ColorRed)]);
   EXPECT_EQ(shown, window->Image());
 }
 
@@ -276,16 +276,16 @@ TEST(ScreenshotUnderX, ScreenShowsExactlyWhatWasDrawn) {
 
   DrawingKernel& kernel = Kernel();
   kernel.InitPalette();
-  kernel.DrawLine(5, 5, 300, 180, ColorBlue);
+  kernel.DrawLine(5, 5, 300, 180, base::ColorBlue);
   kernel.SetLineWidth(3);
-  kernel.DrawLine(5, 180, 300, 5, ColorRed);
+  kernel.DrawLine(5, 180, 300, 5, base::ColorRed);
   const PixelPoint square[] = {{40, 40}, {120, 40}, {120, 120}, {40, 120}};
-  kernel.SetFillColor(200, ColorGreen, ColorBlack);
+  kernel.SetFillColor(200, base::ColorGreen, base::ColorBlack);
   kernel.FillPolygon(4, square);
-  kernel.SetFillColor(255, ColorYellow, ColorMagenta);
+  kernel.SetFillColor(255, base::ColorYellow, base::ColorMagenta);
   kernel.DrawEllipse(220, 100, 40, 25);
   kernel.SetTextJustify(0, 2);
-  kernel.OutTextXY(150, 150, "Sonnenpfad \xE4\xF6\xFC", ColorBlack);
+  kernel.OutTextXY(150, 150, "Sonnenpfad \xE4\xF6\xFC", base::ColorBlack);
 
   const QRect drawn(0, 0, 320, 200);
   const QImage expected = window.Image().copy(drawn);

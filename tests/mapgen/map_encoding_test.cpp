@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "earthmap/packed_records.h"
+#include "mapfiles/packed_records.h"
 #include "tests/support/temporary_directory.h"
 #include "tools/mapgen/packed_check.h"
 
@@ -19,7 +19,7 @@ using test_support::WriteBytes;
 
 constexpr double Pi = std::numbers::pi;
 constexpr double AngleStepDeg = 360.0 / 8191.0;
-constexpr long double Step = earthmap::AngleStep;  // radians
+constexpr long double Step = mapfiles::AngleStep;  // radians
 
 class MapEncodingTest : public InTemporaryFolder {
  protected:
@@ -139,7 +139,7 @@ TEST_F(MapEncodingTest, ComparisonFindsLinesThatAreOff) {
   const SourceLine line = {{10, 20}, {10.3, 20.1}, {10.9, 20.05}, {11, 19.7}, {12.5, 19}};
   const std::vector<DecodedBlock> blocks = Decode(EncodeLines({line}));
   ASSERT_EQ(blocks.size(), 1u);
-  const std::vector<earthmap::RunningPosition>& decoded = blocks[0].points;
+  const std::vector<mapfiles::RunningPosition>& decoded = blocks[0].points;
 
   const LineError same = CompareLine(decoded, line, false);
   EXPECT_EQ(same.unmatched, 0u);
@@ -153,7 +153,7 @@ TEST_F(MapEncodingTest, ComparisonFindsLinesThatAreOff) {
 
   // A decoded line one turn away: off the map as drawn, the same place once the
   // longitudes are taken modulo a turn.
-  std::vector<earthmap::RunningPosition> turned = decoded;
+  std::vector<mapfiles::RunningPosition> turned = decoded;
   for (auto& p : turned) p.lon = static_cast<float>(p.lon + 2 * Pi);
   EXPECT_EQ(CompareLine(turned, line, false).unmatched, line.size());
   const LineError wrapped = CompareLine(turned, line, true);
@@ -161,7 +161,7 @@ TEST_F(MapEncodingTest, ComparisonFindsLinesThatAreOff) {
   EXPECT_LE(wrapped.sourceLon, 1.01);
 
   // Fewer decoded points than source points cannot hold every source point.
-  const std::vector<earthmap::RunningPosition> cut(decoded.begin(), decoded.begin() + 3);
+  const std::vector<mapfiles::RunningPosition> cut(decoded.begin(), decoded.begin() + 3);
   EXPECT_EQ(CompareLine(cut, line, false).unmatched, line.size());
 }
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "earthmap/map_files.h"
+#include "mapfiles/map_files.h"
 #include "tests/support/temporary_directory.h"
 
 namespace mapgen {
@@ -146,12 +146,12 @@ TEST_F(MapSourcesTest, EclgraphConvertsBackToTheEastwardPoints) {
             "360.0000\n50.0000\n349.5000\n51.2500\n0.1000\n");
   EXPECT_TRUE(ReadText(File("ECLGRAPH.DAT")).ends_with("900\n0\n999\n999\n"));
 
-  earthmap::ConvertEclgraph(File("ECLGRAPH.DAT"), File("ERDE.BIN"));
-  auto files = std::make_unique<earthmap::MapFiles>();
-  earthmap::ReadFloatCoastlines(*files, File("ERDE.BIN"));
+  mapfiles::ConvertEclgraph(File("ECLGRAPH.DAT"), File("ERDE.BIN"));
+  auto files = std::make_unique<mapfiles::MapFiles>();
+  mapfiles::ReadFloatCoastlines(*files, File("ERDE.BIN"));
   ASSERT_EQ(files->CoastLines.count, 2);
   for (std::size_t k = 0; k < lines.size(); ++k) {
-    const earthmap::Polyline& loaded = files->CoastLines.lines[k];
+    const mapfiles::Polyline& loaded = files->CoastLines.lines[k];
     ASSERT_EQ(loaded.count, static_cast<std::int32_t>(lines[k].size()));
     for (std::size_t i = 0; i < lines[k].size(); ++i) {
       SCOPED_TRACE(::testing::Message() << "line " << k << " point " << i);
@@ -180,8 +180,8 @@ TEST_F(MapSourcesTest, CityFileLoadsWithItsLatin1Names) {
                                "M\xFCnchen,48.1374,11.5755\n"))
       << text;
 
-  auto files = std::make_unique<earthmap::MapFiles>();
-  earthmap::LoadCities(*files, File("CITY.DAT"));
+  auto files = std::make_unique<mapfiles::MapFiles>();
+  mapfiles::LoadCities(*files, File("CITY.DAT"));
   ASSERT_TRUE(files->CityList.loaded);
   ASSERT_EQ(files->CityList.lines[0].count, 4);
   const std::vector<std::string> names = {"M\xFCnchen", "K\xF6ln", "Ho-Chi-Minh-Stadt", "Abcdefghijklmnopqrst"};

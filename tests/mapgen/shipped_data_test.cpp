@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "earthmap/map_files.h"
-#include "earthmap/packed_records.h"
-#include "earthmap/packed_writer.h"
+#include "mapfiles/map_files.h"
+#include "mapfiles/packed_records.h"
+#include "mapfiles/packed_writer.h"
 #include "tests/support/temporary_directory.h"
 #include "tools/mapgen/packed_check.h"
 
@@ -28,7 +28,7 @@ using test_support::ReadText;
 
 constexpr double Pi = std::numbers::pi;
 constexpr double DegPerRad = 180.0 / Pi;
-constexpr double Step = static_cast<double>(earthmap::AngleStep);  // radians
+constexpr double Step = static_cast<double>(mapfiles::AngleStep);  // radians
 
 std::string Shipped(const std::string& name) { return (fs::path(SONNENPFAD_DATA_DIR) / name).string(); }
 
@@ -93,7 +93,7 @@ TEST(ShippedData, FilledLakesAreClosedRingsWithEmptyCornerBlocks) {
     const DecodedBlock& b = blocks[k];
     EXPECT_TRUE(b.startFlag);  // a lake never spills into a second block
     const std::size_t n = b.points.size() - 1;
-    EXPECT_LE(n, static_cast<std::size_t>(earthmap::MaxDeltaCount));
+    EXPECT_LE(n, static_cast<std::size_t>(mapfiles::MaxDeltaCount));
     if ((number >= 18 && number <= 23) || (number >= 79 && number <= 81)) {
       // The drawing gathers these block ends into a hexagon and a triangle: they
       // collapse onto the end of the block before.
@@ -111,21 +111,21 @@ TEST(ShippedData, FilledLakesAreClosedRingsWithEmptyCornerBlocks) {
 
 TEST_F(ShippedDataTest, CoarseCoastlinesAreWhatTheProgramMakesOfEclgraph) {
   // ECLGRAPH.DAT → ERDE.BIN by the program's converter, byte for byte.
-  earthmap::ConvertEclgraph(Shipped("ECLGRAPH.DAT"), File("ERDE.BIN"));
+  mapfiles::ConvertEclgraph(Shipped("ECLGRAPH.DAT"), File("ERDE.BIN"));
   EXPECT_EQ(ReadText(File("ERDE.BIN")), ReadText(Shipped("ERDE.BIN")));
 
   // ERDE.BIN → ERDE_0.BIN by the program's writer, byte for byte.
-  auto fromFloats = std::make_unique<earthmap::MapFiles>();
-  earthmap::ReadFloatCoastlines(*fromFloats, Shipped("ERDE.BIN"));
-  const earthmap::PolylineList& floats = fromFloats->CoastLines;
-  earthmap::WritePackedCoastlines(floats, floats.count, File("ERDE_0.BIN"));
+  auto fromFloats = std::make_unique<mapfiles::MapFiles>();
+  mapfiles::ReadFloatCoastlines(*fromFloats, Shipped("ERDE.BIN"));
+  const mapfiles::PolylineList& floats = fromFloats->CoastLines;
+  mapfiles::WritePackedCoastlines(floats, floats.count, File("ERDE_0.BIN"));
   EXPECT_EQ(ReadText(File("ERDE_0.BIN")), ReadText(Shipped("ERDE_0.BIN")));
 
   // The word records need steps inside -5° … +6.2° and -2.4° … +8.8°.
   for (std::int32_t k = 0; k < floats.count; ++k) {
-    const earthmap::Polyline& line = floats.lines[k];
+    const mapfiles::Polyline& line = floats.lines[k];
     ASSERT_GE(line.count, 2);
-    ASSERT_LE(line.count, earthmap::PointBufferSize);
+    ASSERT_LE(line.count, mapfiles::PointBufferSize);
     for (std::int32_t i = 1; i < line.count; ++i) {
       const double dLon = std::remainder(line.points[i].lon - line.points[i - 1].lon, 2 * Pi) * DegPerRad;
       const double dLat = (line.points[i].lat - line.points[i - 1].lat) * DegPerRad;
@@ -135,17 +135,17 @@ TEST_F(ShippedDataTest, CoarseCoastlinesAreWhatTheProgramMakesOfEclgraph) {
   }
 
   // The program loads ERDE_0.BIN back to within two AngleSteps of ERDE.BIN.
-  auto fromPacked = std::make_unique<earthmap::MapFiles>();
-  earthmap::LoadPackedCoastlines(*fromPacked, Shipped("ERDE_0.BIN"));
-  const earthmap::PolylineList& packed = fromPacked->CoastLines;
+  auto fromPacked = std::make_unique<mapfiles::MapFiles>();
+  mapfiles::LoadPackedCoastlines(*fromPacked, Shipped("ERDE_0.BIN"));
+  const mapfiles::PolylineList& packed = fromPacked->CoastLines;
   ASSERT_EQ(packed.count, floats.count);
   double worstLon = 0;
   double worstLat = 0;
   for (std::int32_t k = 0; k < packed.count; ++k) {
     ASSERT_EQ(packed.lines[k].count, floats.lines[k].count) << "line " << k;
     for (std::int32_t i = 0; i < packed.lines[k].count; ++i) {
-      const earthmap::MapPoint& p = packed.lines[k].points[i];
-      const earthmap::MapPoint& q = floats.lines[k].points[i];
+      const mapfiles::MapPoint& p = packed.lines[k].points[i];
+      const mapfiles::MapPoint& q = floats.lines[k].points[i];
       worstLon = std::max(worstLon, std::abs(std::remainder(p.lon - q.lon, 2 * Pi)));
       worstLat = std::max(worstLat, std::abs(static_cast<double>(p.lat) - q.lat));
     }
@@ -155,10 +155,10 @@ TEST_F(ShippedDataTest, CoarseCoastlinesAreWhatTheProgramMakesOfEclgraph) {
 }
 
 TEST(ShippedData, CitiesLoadWithGermanNamesAndAttribution) {
-  auto files = std::make_unique<earthmap::MapFiles>();
-  earthmap::LoadCities(*files, Shipped("CITY.DAT"));
+  auto files = std::make_unique<mapfiles::MapFiles>();
+  mapfiles::LoadCities(*files, Shipped("CITY.DAT"));
   ASSERT_TRUE(files->CityList.loaded);
-  const earthmap::Polyline& cities = files->CityList.lines[0];
+  const mapfiles::Polyline& cities = files->CityList.lines[0];
   ASSERT_EQ(cities.count, 199);
 
   // The attribution heads the comment block, and the line that ends the block is
@@ -172,7 +172,7 @@ TEST(ShippedData, CitiesLoadWithGermanNamesAndAttribution) {
 
   for (const std::string& name : files->CityNames) {
     EXPECT_FALSE(name.empty());
-    EXPECT_LE(name.size(), earthmap::CityNameLength) << name;
+    EXPECT_LE(name.size(), mapfiles::CityNameLength) << name;
   }
 
   // A few cities against their well-known places; names in Latin-1.
@@ -190,7 +190,7 @@ TEST(ShippedData, CitiesLoadWithGermanNamesAndAttribution) {
     SCOPED_TRACE(c.name);
     const auto it = std::find(files->CityNames.begin(), files->CityNames.end(), c.name);
     ASSERT_NE(it, files->CityNames.end());
-    const earthmap::MapPoint& p = cities.points[it - files->CityNames.begin()];
+    const mapfiles::MapPoint& p = cities.points[it - files->CityNames.begin()];
     EXPECT_NEAR(p.lat * DegPerRad, c.latDeg, 0.2);
     EXPECT_NEAR(p.lon * DegPerRad, c.lonDeg, 0.2);
   }

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "earthmap/line_encoder.h"
-#include "earthmap/packed_records.h"
+#include "mapfiles/line_encoder.h"
+#include "mapfiles/packed_records.h"
 
 namespace mapgen {
 namespace {
@@ -15,20 +15,20 @@ namespace {
 constexpr long double RadPerDeg = std::numbers::pi_v<long double> / 180.0L;
 
 void Append(std::vector<std::uint8_t>& bytes, const SourceLine& line) {
-  const std::vector<earthmap::MapPoint> points = ToMapPoints(line);
-  if (!earthmap::EncodePackedLine(points, earthmap::PackedVariant::Nibble, true, bytes)) {
+  const std::vector<mapfiles::MapPoint> points = ToMapPoints(line);
+  if (!mapfiles::EncodePackedLine(points, mapfiles::PackedVariant::Nibble, true, bytes)) {
     throw std::runtime_error("a source point is not a finite number");
   }
 }
 
 // Where a reader stands after the block that starts at blockStart (nibble variant).
-earthmap::RunningPosition EndOfBlock(const std::vector<std::uint8_t>& bytes, std::size_t blockStart) {
-  std::array<std::uint8_t, earthmap::StartRecordSize> head{};
+mapfiles::RunningPosition EndOfBlock(const std::vector<std::uint8_t>& bytes, std::size_t blockStart) {
+  std::array<std::uint8_t, mapfiles::StartRecordSize> head{};
   std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(blockStart), head.size(), head.begin());
-  const earthmap::StartRecord start = earthmap::DecodeStartRecord(head, earthmap::PackedVariant::Nibble);
-  earthmap::RunningPosition p = earthmap::StartOf(start);
+  const mapfiles::StartRecord start = mapfiles::DecodeStartRecord(head, mapfiles::PackedVariant::Nibble);
+  mapfiles::RunningPosition p = mapfiles::StartOf(start);
   for (std::int32_t i = 0; i < start.n; ++i) {
-    earthmap::Advance(p, earthmap::DecodeNibbleDelta(bytes[blockStart + head.size() + static_cast<std::size_t>(i)]));
+    mapfiles::Advance(p, mapfiles::DecodeNibbleDelta(bytes[blockStart + head.size() + static_cast<std::size_t>(i)]));
   }
   return p;
 }
@@ -40,11 +40,11 @@ bool IsCornerBlock(int block) {
          (block >= TriangleFirstBlock && block <= TriangleLastBlock);
 }
 
-std::vector<earthmap::MapPoint> ToMapPoints(const SourceLine& line) {
-  std::vector<earthmap::MapPoint> points;
+std::vector<mapfiles::MapPoint> ToMapPoints(const SourceLine& line) {
+  std::vector<mapfiles::MapPoint> points;
   points.reserve(line.size());
   for (const GeoPoint& p : line) {
-    points.push_back(earthmap::MapPointAt(p.lon * RadPerDeg, p.lat * RadPerDeg));
+    points.push_back(mapfiles::MapPointAt(p.lon * RadPerDeg, p.lat * RadPerDeg));
   }
   return points;
 }
@@ -62,12 +62,12 @@ std::vector<std::uint8_t> EncodeFilledLakes(const std::vector<SourceLine>& rings
   for (const SourceLine& ring : rings) {
     while (IsCornerBlock(block + 1)) {
       if (block == 0) throw std::runtime_error("lake_1.bin cannot begin with an empty block");
-      const earthmap::RunningPosition end = EndOfBlock(bytes, lastBlock);
-      earthmap::LineEncoder encoder;
-      encoder.variant = earthmap::PackedVariant::Nibble;
+      const mapfiles::RunningPosition end = EndOfBlock(bytes, lastBlock);
+      mapfiles::LineEncoder encoder;
+      encoder.variant = mapfiles::PackedVariant::Nibble;
       encoder.out = &bytes;
-      earthmap::WriteLineStartRecord(encoder, end.lon, end.lat, true);
-      earthmap::CloseLineBlock(encoder);
+      mapfiles::WriteLineStartRecord(encoder, end.lon, end.lat, true);
+      mapfiles::CloseLineBlock(encoder);
       ++block;
     }
     if (ring.size() < 4 || ring.front().lon != ring.back().lon || ring.front().lat != ring.back().lat) {
@@ -77,7 +77,7 @@ std::vector<std::uint8_t> EncodeFilledLakes(const std::vector<SourceLine>& rings
     Append(bytes, ring);
     // The map drawing fills each block as one polygon: a lake must not spill into a
     // second block.
-    if (bytes.size() - start > earthmap::StartRecordSize + earthmap::MaxDeltaCount) {
+    if (bytes.size() - start > mapfiles::StartRecordSize + mapfiles::MaxDeltaCount) {
       throw std::runtime_error("a filled lake needs more than one block");
     }
     lastBlock = start;

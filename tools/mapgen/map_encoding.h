@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "earthmap/map_point.h"
+#include "mapfiles/map_point.h"
 #include "tools/mapgen/map_sources.h"
 
 // Encoding the source lines into the nibble-variant packed files (ERDE_1.BIN,
@@ -32,7 +32,7 @@ bool IsCornerBlock(int block);
 // longitude of ±180° rounded to single precision lies a hair beyond ±pi, where the
 // line encoder would start a block on the other edge of the map; it is taken a hair
 // inside instead (the largest float below pi, 0.0001 AngleStep off).
-std::vector<earthmap::MapPoint> ToMapPoints(const SourceLine& line);
+std::vector<mapfiles::MapPoint> ToMapPoints(const SourceLine& line);
 
 // The nibble-variant file of lines: each line begins with StartFlag 1 and continues
 // in further blocks when it needs more than 1023 records. Throws

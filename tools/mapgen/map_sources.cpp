@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "graphics/latin1.h"
+#include "base/latin1.h"
 
 namespace mapgen {
 namespace {
@@ -162,7 +162,7 @@ void WriteCityDat(const std::filesystem::path& file, const CitySource& source) {
                              " cities, the loader reads " + std::to_string(MaxCities));
   }
   auto latin1 = [](const std::string& utf8) {
-    std::string text = graphics::Utf8ToLatin1(utf8);
+    std::string text = base::Utf8ToLatin1(utf8);
     if (std::count(text.begin(), text.end(), '?') != std::count(utf8.begin(), utf8.end(), '?')) {
       throw std::runtime_error("CITY.DAT: \"" + utf8 + "\" is not Latin-1");
     }

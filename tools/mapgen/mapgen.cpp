@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-#include "earthmap/map_files.h"
-#include "earthmap/packed_writer.h"
+#include "mapfiles/map_files.h"
+#include "mapfiles/packed_writer.h"
 #include "tools/mapgen/map_encoding.h"
 #include "tools/mapgen/map_sources.h"
 #include "tools/mapgen/packed_check.h"
@@ -176,19 +176,19 @@ int Run(const fs::path& sources, const fs::path& data) {
   std::vector<SourceLine> pieces;
   for (const SourceLine& line : mapgen::ReadLines(sources / "land.lines")) {
     for (SourceLine& piece : mapgen::CutIntoPieces(mapgen::Densify(line, mapgen::CoarseMaxDlonDeg, mapgen::CoarseMaxDlatDeg),
-                                                   earthmap::PointBufferSize)) {
+                                                   mapfiles::PointBufferSize)) {
       pieces.push_back(std::move(piece));
     }
   }
-  Require(pieces.size() <= static_cast<std::size_t>(earthmap::MaxPolylines), "too many coarse coastlines");
+  Require(pieces.size() <= static_cast<std::size_t>(mapfiles::MaxPolylines), "too many coarse coastlines");
   mapgen::WriteEclgraph(data / "ECLGRAPH.DAT", pieces);
-  earthmap::ConvertEclgraph((data / "ECLGRAPH.DAT").string(), (data / "ERDE.BIN").string());
+  mapfiles::ConvertEclgraph((data / "ECLGRAPH.DAT").string(), (data / "ERDE.BIN").string());
   {
-    auto files = std::make_unique<earthmap::MapFiles>();
-    earthmap::ReadFloatCoastlines(*files, (data / "ERDE.BIN").string());
+    auto files = std::make_unique<mapfiles::MapFiles>();
+    mapfiles::ReadFloatCoastlines(*files, (data / "ERDE.BIN").string());
     Require(files->CoastLines.count == static_cast<std::int32_t>(pieces.size()),
             "ERDE.BIN does not load as many polylines as ECLGRAPH.DAT holds");
-    earthmap::WritePackedCoastlines(files->CoastLines, files->CoastLines.count, (data / "ERDE_0.BIN").string());
+    mapfiles::WritePackedCoastlines(files->CoastLines, files->CoastLines.count, (data / "ERDE_0.BIN").string());
   }
 
   // Lakes.
@@ -214,11 +214,11 @@ int Run(const fs::path& sources, const fs::path& data) {
   Print("lake_2.bin", data / "lake_2.bin", lakesSmall.size(), PointCount(lakesSmall), l2);
   std::printf("%-13s %7ju bytes  %zu coastline pieces of at most %d points\n", "ECLGRAPH.DAT",
               static_cast<std::uintmax_t>(fs::file_size(data / "ECLGRAPH.DAT")), pieces.size(),
-              earthmap::PointBufferSize);
+              mapfiles::PointBufferSize);
   std::printf("%-13s %7ju bytes\n", "ERDE.BIN", static_cast<std::uintmax_t>(fs::file_size(data / "ERDE.BIN")));
 
-  auto files = std::make_unique<earthmap::MapFiles>();
-  earthmap::LoadCities(*files, (data / "CITY.DAT").string());
+  auto files = std::make_unique<mapfiles::MapFiles>();
+  mapfiles::LoadCities(*files, (data / "CITY.DAT").string());
   const std::int32_t loaded = files->CityList.loaded ? files->CityList.lines[0].count : 0;
   std::printf("%-13s %7ju bytes  %d cities\n", "CITY.DAT",
               static_cast<std::uintmax_t>(fs::file_size(data / "CITY.DAT")), loaded);

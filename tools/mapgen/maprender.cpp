@@ -29,8 +29,8 @@
 #include <QPolygonF>
 #include <QString>
 
-#include "earthmap/map_files.h"
-#include "earthmap/packed_reader.h"
+#include "mapfiles/map_files.h"
+#include "mapfiles/packed_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -52,9 +52,9 @@ struct Frame {
 
 void DrawPackedFile(QPainter& painter, const Frame& frame, const fs::path& file, const QColor& color,
                     bool fillLakes) {
-  earthmap::PackedReader reader;
+  mapfiles::PackedReader reader;
   // The variant by the file's own name, not by the folders above it.
-  earthmap::OpenPackedFile(reader, file.string(), earthmap::VariantOfFile(file.filename().string()));
+  mapfiles::OpenPackedFile(reader, file.string(), mapfiles::VariantOfFile(file.filename().string()));
   painter.setPen(QPen(color, 1));
   QPointF previous;
   bool havePrevious = false;
@@ -68,11 +68,11 @@ void DrawPackedFile(QPainter& painter, const Frame& frame, const fs::path& file,
     previous = p;
     havePrevious = true;
   };
-  while (!earthmap::PackedFileAtEnd(reader)) {
-    const earthmap::StartRecord start = earthmap::ReadStartRecord(reader);
-    earthmap::ReadDeltaBlock(reader, start.n);
+  while (!mapfiles::PackedFileAtEnd(reader)) {
+    const mapfiles::StartRecord start = mapfiles::ReadStartRecord(reader);
+    mapfiles::ReadDeltaBlock(reader, start.n);
     ++k;
-    earthmap::RunningPosition p = earthmap::StartOf(start);
+    mapfiles::RunningPosition p = mapfiles::StartOf(start);
     QPolygonF table;
     table << frame.Pixel(p.lon, p.lat);
     if (start.startFlag) {
@@ -82,7 +82,7 @@ void DrawPackedFile(QPainter& painter, const Frame& frame, const fs::path& file,
       lineTo(table.back());
     }
     for (std::int32_t i = 0; i < start.n; ++i) {
-      earthmap::Advance(p, earthmap::BlockDelta(reader, i));
+      mapfiles::Advance(p, mapfiles::BlockDelta(reader, i));
       table << frame.Pixel(p.lon, p.lat);
       lineTo(table.back());
     }
@@ -98,14 +98,14 @@ void DrawPackedFile(QPainter& painter, const Frame& frame, const fs::path& file,
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(color, 1));
   }
-  earthmap::ClosePackedFile(reader);
+  mapfiles::ClosePackedFile(reader);
 }
 
 void DrawCities(QPainter& painter, const Frame& frame, const fs::path& file) {
-  auto files = std::make_unique<earthmap::MapFiles>();
-  earthmap::LoadCities(*files, file.string());
+  auto files = std::make_unique<mapfiles::MapFiles>();
+  mapfiles::LoadCities(*files, file.string());
   if (!files->CityList.loaded) return;
-  const earthmap::Polyline& cities = files->CityList.lines[0];
+  const mapfiles::Polyline& cities = files->CityList.lines[0];
   painter.setPen(QColor(96, 96, 96));
   QFont font = painter.font();
   font.setPixelSize(std::max(8, frame.width / 256));

@@ -6,7 +6,7 @@
 #include <limits>
 #include <numbers>
 
-#include "earthmap/packed_reader.h"
+#include "mapfiles/packed_reader.h"
 
 namespace mapgen {
 namespace {
@@ -23,7 +23,7 @@ struct Plane {
   double y = 0;  // latitude, AngleSteps
 };
 
-Plane FromDecoded(const earthmap::RunningPosition& p) {
+Plane FromDecoded(const mapfiles::RunningPosition& p) {
   return {p.lon * DegPerRad / AngleStepDeg, p.lat * DegPerRad / AngleStepDeg};
 }
 
@@ -52,30 +52,30 @@ double DistanceToSegment(Plane p, Plane a, Plane b, bool wrap) {
 }  // namespace
 
 std::vector<DecodedBlock> ReadPackedBlocks(const std::string& fileName) {
-  earthmap::PackedReader reader;
+  mapfiles::PackedReader reader;
   // The variant by the file's own name, not by the folders above it.
-  earthmap::OpenPackedFile(reader, fileName,
-                           earthmap::VariantOfFile(std::filesystem::path(fileName).filename().string()));
+  mapfiles::OpenPackedFile(reader, fileName,
+                           mapfiles::VariantOfFile(std::filesystem::path(fileName).filename().string()));
   std::vector<DecodedBlock> blocks;
-  while (!earthmap::PackedFileAtEnd(reader)) {
-    const earthmap::StartRecord start = earthmap::ReadStartRecord(reader);
-    earthmap::ReadDeltaBlock(reader, start.n);
+  while (!mapfiles::PackedFileAtEnd(reader)) {
+    const mapfiles::StartRecord start = mapfiles::ReadStartRecord(reader);
+    mapfiles::ReadDeltaBlock(reader, start.n);
     DecodedBlock block;
     block.startFlag = start.startFlag;
-    earthmap::RunningPosition p = earthmap::StartOf(start);
+    mapfiles::RunningPosition p = mapfiles::StartOf(start);
     block.points.push_back(p);
     for (std::int32_t i = 0; i < start.n; ++i) {
-      earthmap::Advance(p, earthmap::BlockDelta(reader, i));
+      mapfiles::Advance(p, mapfiles::BlockDelta(reader, i));
       block.points.push_back(p);
     }
     blocks.push_back(std::move(block));
   }
-  earthmap::ClosePackedFile(reader);
+  mapfiles::ClosePackedFile(reader);
   return blocks;
 }
 
-std::vector<std::vector<earthmap::RunningPosition>> JoinBlocks(const std::vector<DecodedBlock>& blocks) {
-  std::vector<std::vector<earthmap::RunningPosition>> lines;
+std::vector<std::vector<mapfiles::RunningPosition>> JoinBlocks(const std::vector<DecodedBlock>& blocks) {
+  std::vector<std::vector<mapfiles::RunningPosition>> lines;
   for (const DecodedBlock& block : blocks) {
     if (block.startFlag || lines.empty()) lines.emplace_back();
     lines.back().insert(lines.back().end(), block.points.begin(), block.points.end());
@@ -83,7 +83,7 @@ std::vector<std::vector<earthmap::RunningPosition>> JoinBlocks(const std::vector
   return lines;
 }
 
-LineError CompareLine(const std::vector<earthmap::RunningPosition>& decoded, const SourceLine& source,
+LineError CompareLine(const std::vector<mapfiles::RunningPosition>& decoded, const SourceLine& source,
                       bool wrapLongitude) {
   LineError error;
   std::vector<Plane> dec;

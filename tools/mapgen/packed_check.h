@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "earthmap/packed_records.h"
+#include "mapfiles/packed_records.h"
 #include "tools/mapgen/map_sources.h"
 
 // Reading the written packed files back as the map drawing does, and measuring how
@@ -15,7 +15,7 @@ namespace mapgen {
 // them (single precision, longitude not brought into any range).
 struct DecodedBlock {
   bool startFlag = false;
-  std::vector<earthmap::RunningPosition> points;
+  std::vector<mapfiles::RunningPosition> points;
 };
 
 // Every block of a packed file, read with the map module's reader; the variant
@@ -24,7 +24,7 @@ std::vector<DecodedBlock> ReadPackedBlocks(const std::string& fileName);
 
 // The lines that the map drawing makes of the blocks: a block with StartFlag 1
 // begins a line, a block with StartFlag 0 continues the line before it.
-std::vector<std::vector<earthmap::RunningPosition>> JoinBlocks(const std::vector<DecodedBlock>& blocks);
+std::vector<std::vector<mapfiles::RunningPosition>> JoinBlocks(const std::vector<DecodedBlock>& blocks);
 
 // How far a decoded line lies from its source, in AngleSteps.
 //   sourceLon, sourceLat  the largest error of a source point against the decoded point
@@ -41,7 +41,7 @@ struct LineError {
 // Compares a decoded line with its source (degrees). With wrapLongitude, longitudes
 // are compared modulo 360°, as the coastline loader brings them into [0, 2·pi];
 // without, as the map drawing takes them.
-LineError CompareLine(const std::vector<earthmap::RunningPosition>& decoded, const SourceLine& source,
+LineError CompareLine(const std::vector<mapfiles::RunningPosition>& decoded, const SourceLine& source,
                       bool wrapLongitude);
 
 // The larger of each field.

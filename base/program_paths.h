@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// The names the program takes from its own executable.
+struct ProgramPaths {
+  // The executable's file name without directory and without extension; the whole
+  // file name where it has no extension.
+  std::string programName;
+  // The text file that belongs to the executable: its full path with the extension
+  // replaced by "txt", or with ".txt" appended where there is none.
+  std::string helpTextFile;
+};
+
+// Derives both names from a POSIX path of the executable ("/" separates folders).
+// The extension is the part after the last "." of the file name itself: a dot in a
+// folder name does not count, and neither does a leading dot of a hidden file
+// (".prog" has no extension). Bytes are taken as they are; no folder is resolved.
+//   /usr/bin/sonnenpfad  ->  sonnenpfad, /usr/bin/sonnenpfad.txt
+//   /opt/x.y/prog.bin    ->  prog,       /opt/x.y/prog.txt
+ProgramPaths DeriveProgramPaths(std::string_view executablePath);
+
+// Full path of the running executable as the kernel reports it (/proc/self/exe);
+// empty when it cannot be read.
+std::string RunningExecutablePath();
+
+}  // namespace base

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "journey/parameter_check.h"
+#include "journey/parameter_texts.h"
+#include "astro/time.h"
+
+namespace cli {
+
+// The track formats, chosen by the file name's extension (any case).
+enum class TrackFormat { Gpx, GeoJson, Csv };
+
+// ".gpx", ".geojson" or ".csv" at the end of path; nothing for any other name.
+std::optional<TrackFormat> TrackFormatOfPath(std::string_view path);
+
+// Where the sun does not set the live walk would go on for ever; the calculator
+// stops it after this much walking time (hours of clock time since sunrise).
+inline constexpr long double DefaultMaxHours = 72.0L;
+
+// Pictures of a walk's final screen, as the window shows it once the summary is
+// printed (or, where the walk is stopped, with the path walked so far).
+struct PictureOptions {
+  std::string pngPath;  // empty: no PNG is written
+  std::string bmpPath;  // empty: no BMP is written
+  std::int32_t width = 1920;  // pixels, MinPictureSide … MaxPictureSide
+  std::int32_t height = 1080;
+  bool cities = false;  // draw the cities, as the answer "j" does
+
+  bool Requested() const { return !pngPath.empty() || !bmpPath.empty(); }
+};
+
+// The sides of a picture, pixels. The map's window rule needs at least two pixels
+// either way; the upper bound keeps an image within a few hundred megabytes.
+inline constexpr std::int32_t MinPictureSide = 2;
+inline constexpr std::int32_t MaxPictureSide = 10000;
+
+// `walk`: one whole walk from sunrise, as the window would run it.
+struct WalkOptions {
+  // The program's default walk: the defaults of the prompts.
+  journey::JourneyParameters journey{51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L};
+  long double maxHours = DefaultMaxHours;  // > 0, finite
+  bool json = false;
+  std::string trackPath;  // empty: no track is written
+  TrackFormat trackFormat = TrackFormat::Csv;  // meaningful only with a trackPath
+  PictureOptions picture;
+  // The values as typed (Latin-1), as the start screen of a picture prints them, and
+  // the cities' answer; the prompts' defaults where an option is not given.
+  journey::ParameterTexts texts;
+};
+
+// `sun`: the Sun for one place and instant, and that date's sunrise and sunset.
+struct SunOptions {
+  long double latitudeDeg = 51.45L;  // north positive, inside (-90, 90)
+  long double longitudeDeg = 7.0L;   // east positive, folded into [-180, 180]
+  astro::DateRec date{22, 12, 2004};
+  long double clockHm = 12.00L;  // h.mm of the clock, UT + 1 h, 0.00 … 23.59
+  // Julian date (UT) given in place of date and clock; the date and clock time are
+  // then those of this instant on the clock.
+  std::optional<long double> julianDate;
+  bool json = false;
+};
+
+struct HelpRequest {};
+
+// A command line that cannot be run: one line of UTF-8 text naming the option or
+// word at fault and the reason, without the program's name in front.
+struct UsageError {
+  std::string message;
+};
+
+using Command = std::variant<HelpRequest, WalkOptions, SunOptions, UsageError>;
+
+// Reads the arguments after the program's name: a subcommand (walk or sun) and its
+// options, each as "--name value" or "--name=value". Numbers are read as the
+// prompts read them (a decimal comma is taken as a point), dates as D.M.YYYY. The
+// result is the first problem found: an unreadable value in argument order, then
+// the values refused by the journey's checks, in the order the prompts ask, then
+// the calculator's own limits (time limit, track format). "--help" or "-h"
+// anywhere asks for the usage text.
+Command ParseCommandLine(std::span<const std::string_view> arguments);
+
+// The usage text for --help, UTF-8, ending in a line break.
+std::string_view UsageText();
+
+}  // namespace cli

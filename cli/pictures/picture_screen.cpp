@@ -1,0 +1,160 @@
+#include "cli/pictures/picture_screen.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+#include <QtGlobal>
+
+#include "app/scene.h"
+#include "app/window_canvas.h"
+#include "mapfiles/map_files.h"
+#include "base/colors.h"
+#include "graphics/drawing_window.h"
+#include "base/io_error.h"
+#include "graphics/kernel.h"
+#include "base/latin1.h"
+#include "cli/replacing_file.h"
+
+namespace cli {
+
+namespace {
+
+// The map's message for a missing file, without the blank in front and the bell at
+// the end that the window's line needs.
+std::string WithoutBlankAndBell(std::string message) {
+  while (!message.empty() && (message.back() == '\a' || message.back() == ' ')) message.pop_back();
+  while (!message.empty() && message.front() == ' ') message.erase(0, 1);
+  return message;
+}
+
+void ThrowForMissingMapFile(const std::string& message) {
+  throw PictureError(PictureError::Kind::MapFile, base::Latin1ToUtf8(WithoutBlankAndBell(message)));
+}
+
+PictureError CannotWrite(const char* option, const std::string& path, const std::string& reason) {
+  return PictureError(PictureError::Kind::Write,
+                      std::string(option) + " " + path + ": Datei kann nicht geschrieben werden (" + reason + ")");
+}
+
+// The reason part of an IoError about fileName, whose message is built as
+// "Datei "…" konnte nicht … werden: reason"; the whole message if it is not.
+std::string ReasonOf(const base::IoError& error) {
+  const std::string message = error.what();
+  const std::string lead = "Datei \"" + error.fileName() + "\" konnte nicht " + error.operation() + " werden: ";
+  return base::Latin1ToUtf8(message.starts_with(lead) ? message.substr(lead.size()) : message);
+}
+
+void IgnoreMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// The walk's canvas without the pause after each step that paces the window.
+class UnpacedCanvas final : public app::WindowCanvas {
+ public:
+  void Delay(std::int32_t) override {}
+};
+
+class OffscreenPictureScreen final : public PictureScreen {
+ public:
+  OffscreenPictureScreen(const PictureOptions& options, const journey::ParameterTexts& texts)
+      : options_(options), texts_(texts) {
+    if (QCoreApplication::instance() == nullptr) {
+      qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+      // The platform's start-up remarks (a missing runtime folder and the like) are
+      // no concern of the calculator's user, whose standard error is for problems.
+      const QtMessageHandler previous = qInstallMessageHandler(IgnoreMessage);
+      application_ = std::make_unique<QGuiApplication>(argc_, argv_);
+      qInstallMessageHandler(previous);
+    }
+    graphics::RegisterFontSubstitutions();
+    image_ = QImage(options.width, options.height, QImage::Format_RGB32);
+    if (image_.isNull())
+      throw PictureError(PictureError::Kind::Write, "--size " + std::to_string(options.width) + "x" +
+                                                        std::to_string(options.height) +
+                                                        ": kein Speicher für ein Bild dieser Größe");
+    image_.fill(Qt::white);
+
+    graphics::DrawingKernel& kernel = graphics::Kernel();
+    kernel.Bind(&image_, options.width, options.height, graphics::WindowDefaultFont());
+    // The kernel as the window program finds it at start-up: a walk drawn before in
+    // this process must not leave its pen behind for the map.
+    kernel.SetLineWidth(1);
+    kernel.SetTextJustify(0, 0);
+    kernel.InitPalette();
+    kernel.SetFillColor(255, base::ColorWhite, base::ColorBlack);
+    kernel.InitScreen("Times Roman", 10, 0);
+
+    mapfiles::MapFiles& maps = mapfiles::MapFileState();
+    previousHandler_ = std::exchange(maps.missingMapFile, ThrowForMissingMapFile);
+  }
+
+  ~OffscreenPictureScreen() override {
+    mapfiles::MapFileState().missingMapFile = previousHandler_;
+    graphics::Kernel().Bind(nullptr, 0, 0, QFont());
+  }
+
+  OffscreenPictureScreen(const OffscreenPictureScreen&) = delete;
+  OffscreenPictureScreen& operator=(const OffscreenPictureScreen&) = delete;
+
+  void SetUp(journey::JourneyState& state) override {
+    try {
+      app::SceneSetup(state, texts_);
+    } catch (const base::IoError& error) {
+      throw PictureError(PictureError::Kind::MapFile, base::Latin1ToUtf8(error.what()));
+    }
+  }
+
+  journey::JourneyCanvas& Canvas() override { return canvas_; }
+
+  void Write() override {
+    if (!options_.pngPath.empty()) WritePng(options_.pngPath);
+    if (!options_.bmpPath.empty()) {
+      graphics::DrawingKernel& kernel = graphics::Kernel();
+      try {
+        kernel.SaveScreenBitmap(options_.bmpPath, 0, 0, kernel.GetMaxX(), kernel.GetMaxY());
+      } catch (const base::IoError& error) {
+        throw CannotWrite("--bmp", options_.bmpPath, ReasonOf(error));
+      }
+    }
+  }
+
+ private:
+  void WritePng(const std::string& path) const {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image_.save(&buffer, "PNG"))
+      throw CannotWrite("--png", path, "PNG konnte nicht erzeugt werden");
+    ReplacingFile file(path);
+    if (file.File() == nullptr) throw CannotWrite("--png", path, file.Error());
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), file.File());
+    if (!file.Commit()) throw CannotWrite("--png", path, file.Error());
+  }
+
+  // The application object, when this screen had to start the toolkit; destroyed
+  // last, after the kernel has let go of the image and its fonts.
+  inline static int argc_ = 1;
+  inline static char programName_[] = "sonnenpfad-cli";
+  inline static char* argv_[] = {programName_, nullptr};
+  std::unique_ptr<QGuiApplication> application_;
+
+  PictureOptions options_;
+  journey::ParameterTexts texts_;
+  QImage image_;
+  UnpacedCanvas canvas_;
+  mapfiles::MissingMapFileHandler previousHandler_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<PictureScreen> MakePictureScreen(const PictureOptions& options, const journey::ParameterTexts& texts) {
+  return std::make_unique<OffscreenPictureScreen>(options, texts);
+}
+
+}  // namespace cli

@@ -1,0 +1,150 @@
+#include "cli/report_writers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "astro/coordinates.h"
+#include "astro/maths.h"
+#include "base/latin1.h"
+#include "cli/time_text.h"
+
+namespace cli {
+
+namespace {
+
+// JSON numbers are written as doubles: the shortest text that reads back as the
+// same double, at most 17 significant digits. The walk computes in extended
+// precision (64-bit mantissa), but every JSON reader turns numbers into doubles, so
+// further digits would not reach anyone; what a reader gets is the double nearest
+// to each extended result, exactly.
+double Real(long double value) { return static_cast<double>(value); }
+
+nlohmann::ordered_json Place(const journey::GeoPosition& position) {
+  return {{"lat_deg", Real(position.Latitude / astro::DegreeFactor)},
+          {"lon_deg", Real(position.Longitude / astro::DegreeFactor)}};
+}
+
+std::string ShortestText(long double value) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+// Fixed-point text with the given decimals; the C library formats in the "C"
+// locale, which this program never changes, so the point is always ".".
+std::string Fixed(long double value, int decimals) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
+  return text;
+}
+
+std::string Degrees(long double radians, int decimals = 6) {
+  return Fixed(radians / astro::DegreeFactor, decimals) + "°";
+}
+
+// Right ascension as hours, minutes and seconds of time, e.g. "18 h 02 min 11.6 s".
+std::string HourAngleText(long double radians) {
+  long double seconds = std::round(radians / astro::Pi * 12.0L * 36000.0L) / 10.0L;  // to 0.1 s
+  const auto hours = static_cast<long>(seconds / 3600.0L);
+  seconds -= static_cast<long double>(hours) * 3600.0L;
+  const auto minutes = static_cast<long>(seconds / 60.0L);
+  seconds -= static_cast<long double>(minutes) * 60.0L;
+  char text[64];
+  std::snprintf(text, sizeof text, "%ld h %02ld min %04.1Lf s", hours % 24, minutes, seconds);
+  return text;
+}
+
+const char* DayClassText(journey::DayClass dayClass) {
+  switch (dayClass) {
+    case journey::DayClass::AlwaysBelow: return "0 (die Sonne bleibt den ganzen Tag unter dem Horizont)";
+    case journey::DayClass::RisesAndSets: return "1 (die Sonne geht auf und unter)";
+    case journey::DayClass::AlwaysAbove: return "2 (die Sonne bleibt den ganzen Tag über dem Horizont)";
+  }
+  return "";
+}
+
+std::string ClockLine(long double hours) { return ClockText(hours) + " (" + Fixed(hours, 6) + " h)"; }
+
+}  // namespace
+
+std::string NotSetNotice(long double maxHours) {
+  return "Die Sonne ist nach " + ShortestText(maxHours) + " h nicht untergegangen; der Weg wurde abgebrochen.";
+}
+
+void WriteWalkText(std::ostream& out, const WalkOutcome& walk, long double maxHours) {
+  if (!walk.sunsetReached) out << NotSetNotice(maxHours) << '\n';
+  for (const std::string& line : walk.summaryLines) out << base::Latin1ToUtf8(line) << '\n';
+}
+
+void WriteWalkJson(std::ostream& out, const WalkOutcome& walk, long double maxHours) {
+  const journey::JourneyState& s = walk.state;
+  const journey::PathExtremes& extremes = s.PathExtremes;
+  nlohmann::ordered_json summary = nlohmann::ordered_json::array();
+  for (const std::string& line : walk.summaryLines) summary.push_back(base::Latin1ToUtf8(line));
+  const long double greatCircle =
+      astro::AngularDistance(s.Start.Longitude, s.Start.Latitude, s.Position.Longitude, s.Position.Latitude) *
+      journey::EarthRadius;
+  nlohmann::ordered_json json = {
+      {"steps", s.StepCount},
+      {"sunrise", Real(s.Sunrise)},
+      {"sunset", Real(s.Sunset)},
+      {"start_azimuth_rad", Real(walk.startAzimuth)},
+      {"sunset_reached", walk.sunsetReached},
+      {"distance_km", Real(s.StepCount * s.StepLength)},
+      {"hours", Real(s.StepCount * s.StepHours)},
+      {"start", Place(s.Start)},
+      {"end", Place(s.Position)},
+      {"great_circle_km", Real(greatCircle)},
+      {"extremes",
+       {{"north", Place(extremes.North)},
+        {"south", Place(extremes.South)},
+        {"east", Place(extremes.East)},
+        {"west", Place(extremes.West)}}},
+      {"summary", summary},
+      {"max_hours", Real(maxHours)},
+      {"notice", walk.sunsetReached ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(NotSetNotice(maxHours))},
+  };
+  out << json.dump(2) << '\n';
+}
+
+void WriteSunText(std::ostream& out, const SunReport& sun) {
+  const std::string date =
+      std::to_string(sun.date.Day) + "." + std::to_string(sun.date.Month) + "." + std::to_string(sun.date.Year);
+  out << "Zeitpunkt:           " << date << ", " << ClockText(sun.clockHours) << " MEZ (UT + 1 h)\n"
+      << "Julianisches Datum:  " << Fixed(sun.julianDate, 6) << '\n'
+      << "Ekliptikale Länge:   " << Degrees(sun.eclipticLongitude) << '\n'
+      << "Ekliptikale Breite:  " << Degrees(sun.eclipticLatitude) << '\n'
+      << "Entfernung:          " << Fixed(sun.distanceAu, 8) << " AE\n"
+      << "Rektaszension:       " << HourAngleText(sun.rightAscension) << " (" << Degrees(sun.rightAscension)
+      << ")\n"
+      << "Deklination:         " << Degrees(sun.declination) << '\n'
+      << "Azimut:              " << Degrees(sun.azimuth) << " (von Süden, positiv nach Westen)\n"
+      << "Höhe:                " << Degrees(sun.altitude) << '\n'
+      << "Tagesart:            " << DayClassText(sun.dayClass) << '\n'
+      << "Sonnenaufgang:       " << ClockLine(sun.sunrise) << '\n'
+      << "Sonnenuntergang:     " << ClockLine(sun.sunset) << '\n';
+}
+
+void WriteSunJson(std::ostream& out, const SunReport& sun) {
+  const nlohmann::ordered_json json = {
+      {"jd", Real(sun.julianDate)},
+      {"date", {{"day", sun.date.Day}, {"month", sun.date.Month}, {"year", sun.date.Year}}},
+      {"clock_hours", Real(sun.clockHours)},
+      {"ecl_lon_rad", Real(sun.eclipticLongitude)},
+      {"ecl_lat_rad", Real(sun.eclipticLatitude)},
+      {"distance_au", Real(sun.distanceAu)},
+      {"ra_rad", Real(sun.rightAscension)},
+      {"dec_rad", Real(sun.declination)},
+      {"azimuth_rad", Real(sun.azimuth)},
+      {"altitude_rad", Real(sun.altitude)},
+      {"day_class", static_cast<int>(sun.dayClass)},
+      {"sunrise", Real(sun.sunrise)},
+      {"sunset", Real(sun.sunset)},
+  };
+  out << json.dump(2) << '\n';
+}
+
+}  // namespace cli

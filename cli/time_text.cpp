@@ -1,0 +1,105 @@
+#include "cli/time_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace cli {
+
+namespace {
+
+constexpr std::int64_t MillisecondsPerDay = 86'400'000;
+// Julian day number of 15 October 1582, the first Gregorian day.
+constexpr std::int64_t FirstGregorianDay = 2'299'161;
+
+// Integer quotient rounded towards minus infinity.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  const std::int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// A calendar date whose year may lie beyond the 32 bits of a DateRec (a walk that
+// starts on the last day of the year 2147483647 ends in the year after).
+struct WideDate {
+  std::int64_t day;
+  std::int64_t month;
+  std::int64_t year;
+};
+
+// Calendar date of a Julian day number (the day that begins at JD n − 0.5), after
+// the usual table-free algorithm with every real constant scaled to integers:
+// 36524.25 = 146097 / 4, 365.25 = 1461 / 4, 30.6001 = 306001 / 10000.
+WideDate DateOfDayNumber(std::int64_t day) {
+  std::int64_t a = day;
+  if (day >= FirstGregorianDay) {
+    const std::int64_t alpha = FloorDiv(4 * day - 7'468'865, 146'097);  // (day − 1867216.25) / 36524.25
+    a = day + 1 + alpha - FloorDiv(alpha, 4);
+  }
+  const std::int64_t b = a + 1524;
+  const std::int64_t c = FloorDiv(20 * b - 2442, 7305);  // (b − 122.1) / 365.25
+  const std::int64_t d = FloorDiv(1461 * c, 4);
+  const std::int64_t e = FloorDiv(10'000 * (b - d), 306'001);
+  const std::int64_t dayOfMonth = b - d - FloorDiv(306'001 * e, 10'000);
+  const std::int64_t month = e < 14 ? e - 1 : e - 13;
+  const std::int64_t year = month > 2 ? c - 4716 : c - 4715;
+  return {dayOfMonth, month, year};
+}
+
+struct DayAndTime {
+  std::int64_t dayNumber;
+  std::int64_t milliseconds;  // of that day, 0 … 86399999
+};
+
+// The day of a Julian date and the time of that day rounded to the millisecond; a
+// time that rounds up to 24 h counts as 0 h of the next day.
+DayAndTime SplitJulianDate(long double julianDate) {
+  const long double shifted = julianDate + 0.5L;  // days now begin at whole numbers
+  const long double day = std::floor(shifted);
+  auto dayNumber = static_cast<std::int64_t>(day);
+  auto milliseconds = static_cast<std::int64_t>(std::llround((shifted - day) * MillisecondsPerDay));
+  if (milliseconds >= MillisecondsPerDay) {
+    ++dayNumber;
+    milliseconds -= MillisecondsPerDay;
+  }
+  return {dayNumber, milliseconds};
+}
+
+}  // namespace
+
+ClockInstant UniversalInstantOfJulianDate(long double julianDate) {
+  const long double shifted = julianDate + 0.5L;
+  const long double day = std::floor(shifted);
+  const WideDate date = DateOfDayNumber(static_cast<std::int64_t>(day));
+  return {{static_cast<std::int32_t>(date.day), static_cast<std::int32_t>(date.month),
+           static_cast<std::int32_t>(date.year)},
+          (shifted - day) * 24.0L};
+}
+
+ClockInstant ClockInstantOfJulianDate(long double julianDate) {
+  return UniversalInstantOfJulianDate(julianDate + 1.0L / 24.0L);
+}
+
+std::string IsoTimestamp(long double julianDate) {
+  const DayAndTime split = SplitJulianDate(julianDate);
+  const WideDate date = DateOfDayNumber(split.dayNumber);
+  const std::int64_t ms = split.milliseconds;
+  char text[80];
+  std::snprintf(text, sizeof text, "%s%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.%03lldZ", date.year < 0 ? "-" : "",
+                static_cast<long long>(std::llabs(date.year)), static_cast<long long>(date.month),
+                static_cast<long long>(date.day), static_cast<long long>(ms / 3'600'000),
+                static_cast<long long>(ms / 60'000 % 60), static_cast<long long>(ms / 1000 % 60),
+                static_cast<long long>(ms % 1000));
+  return text;
+}
+
+std::string ClockText(long double hours) {
+  if (!(std::fabs(hours) < 1e12L)) return "--:--:--";  // no time of any walk or day
+  const auto seconds = static_cast<std::int64_t>(std::llround(std::fabs(hours) * 3600.0L));
+  char text[48];
+  std::snprintf(text, sizeof text, "%s%lld:%02lld:%02lld", hours < 0.0L && seconds != 0 ? "-" : "",
+                static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
+                static_cast<long long>(seconds % 60));
+  return text;
+}
+
+}  // namespace cli

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+
+#include "astro/maths.h"
+#include "astro/time.h"
+#include "base/colors.h"
+
+namespace journey {
+
+// A place on the Earth, radians: longitude east positive, latitude north positive.
+// The walk keeps the longitude in [-pi, pi].
+struct GeoPosition {
+  long double Longitude = 0.0L;
+  long double Latitude = 0.0L;
+};
+
+// The four extreme points of the planned path, each stored as a whole position.
+struct PathExtremes {
+  GeoPosition West;
+  GeoPosition East;
+  GeoPosition South;
+  GeoPosition North;
+};
+
+inline constexpr long double EarthRadius = 6378.14L;  // km
+// Altitude of the Sun's centre at rise and set, -0.8333°, in radians.
+inline constexpr long double RiseAltitude = -0.014543828656868748365L;
+// The walk ends once the Sun is below -0.9333°, 0.1° under RiseAltitude (radians).
+inline constexpr long double StopAltitude = -0.016289157908863077941L;
+// Turning points closer than 0.01° (radians) to the start or end are not reported.
+inline constexpr long double TurningTolerance = 0.00017453292519943295769L;
+inline constexpr long double PlanningHorizon = 24.0L;  // hours of clock time
+inline constexpr std::int32_t JumpLimit = 100;  // pixels; a longer jump is not drawn
+inline constexpr std::int32_t HourMarkRadius = 2;  // pixels
+inline constexpr std::int32_t PathLineWidth = 2;   // pixels
+// Obliquity of the ecliptic, fixed at 23.5° (radians); no time-dependent value is used.
+inline constexpr long double Obliquity = 0.4101523742186674506L;
+
+// The state of one walk. Clock times are decimal hours of zone time UT + 1 h, never
+// wrapped at 24; angles are radians unless a name says degrees. Fields that a walk
+// does not set keep the values of the walk before (this matters for SunAzimuth).
+struct JourneyState {
+  // The walker's position. Between entering the parameters and PrepareJourney it
+  // holds the entered start point in degrees.
+  GeoPosition Position;
+  GeoPosition Start;
+  astro::DateRec JourneyDate{};
+  long double Speed = 0.0L;       // km/h
+  long double StepLength = 0.0L;  // km per step
+  long double StepHours = 0.0L;   // hours per step: StepLength / Speed
+  long double NoonJulianDate = 0.0L;  // Julian date of clock time 12.00 on JourneyDate
+  long double SunRightAscension = 0.0L;
+  long double SunDeclination = 0.0L;
+  // Local sidereal time at 12.00 of JourneyDate at the longitude of Position.
+  long double NoonSiderealTime = 0.0L;
+  long double SinObliquity = 0.0L;
+  long double CosObliquity = 0.0L;
+  long double Sunrise = 0.0L;  // may be negative or beyond 24
+  long double Sunset = 0.0L;
+  long double Clock = 0.0L;
+  long double RunningJulianDate = 0.0L;  // Julian date of Clock
+  // Sun's azimuth for the next step: from south, positive towards west.
+  long double SunAzimuth = 0.0L;
+  long double SunAltitude = 0.0L;
+  std::int32_t StepCount = 0;      // live steps taken
+  std::int32_t HourMarkCount = 0;  // hour marks drawn
+  journey::PathExtremes PathExtremes;
+  std::int32_t LastPixelX = 0;  // pixel of the last path point drawn
+  std::int32_t LastPixelY = 0;
+  base::ColorIndex PathColor = 0;
+  bool SummaryShown = false;
+  bool PictureMap = false;  // the walk is drawn over the picture map
+};
+
+}  // namespace journey

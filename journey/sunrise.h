@@ -1,0 +1,25 @@
+#pragma once
+
+#include "journey/journey_state.h"
+
+namespace journey {
+
+// How the Sun behaves at a place on one day, judged from the geometric horizon.
+enum class DayClass {
+  AlwaysBelow = 0,   // polar night
+  RisesAndSets = 1,
+  AlwaysAbove = 2,   // midnight sun
+};
+
+// Sunrise and sunset at state.Position (radians) for the Sun's equatorial position
+// state.SunRightAscension / state.SunDeclination of 12.00 clock time, using
+// state.NoonSiderealTime and state.JourneyDate. Writes state.Sunrise and
+// state.Sunset (decimal clock hours, not reduced into 0 … 24) and, only when the Sun
+// rises and sets, state.SunAzimuth: the Sun's azimuth at the rise time.
+//   AlwaysBelow   rise = set = transit time
+//   AlwaysAbove   rise = transit − 12 h, set = transit + 12 h
+//   RisesAndSets  rise and set symmetric about the transit; 0 and 24 where the Sun's
+//                 centre never gets down to RiseAltitude
+DayClass SunRiseSet(JourneyState& state);
+
+}  // namespace journey

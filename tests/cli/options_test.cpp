@@ -1,0 +1,188 @@
+#include "cli/options.h"
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "astro/time.h"
+
+namespace cli {
+namespace {
+
+Command Parse(std::vector<std::string_view> arguments) { return ParseCommandLine(arguments); }
+
+WalkOptions ParseWalk(std::vector<std::string_view> arguments) {
+  arguments.insert(arguments.begin(), "walk");
+  const Command command = Parse(arguments);
+  if (const auto* error = std::get_if<UsageError>(&command)) ADD_FAILURE() << error->message;
+  const auto* walk = std::get_if<WalkOptions>(&command);
+  return walk != nullptr ? *walk : WalkOptions{};
+}
+
+std::string ErrorOf(std::vector<std::string_view> arguments) {
+  const Command command = Parse(arguments);
+  const auto* error = std::get_if<UsageError>(&command);
+  return error != nullptr ? error->message : std::string("(no error)");
+}
+
+TEST(ParseCommandLine, WalkWithoutOptionsIsTheProgramsDefaultWalk) {
+  // The same walk as the prompts' default texts typed out, to the last bit.
+  const WalkOptions bare = ParseWalk({});
+  const WalkOptions typed =
+      ParseWalk({"--lat", "51.45", "--lon", "7.0", "--date", "22.12.2004", "--speed", "5", "--step", "1"});
+  for (const WalkOptions* o : {&bare, &typed}) {
+    EXPECT_EQ(o->journey.latitudeDeg, 51.45L);
+    EXPECT_EQ(o->journey.longitudeDeg, 7.0L);
+    EXPECT_EQ(o->journey.date.Day, 22);
+    EXPECT_EQ(o->journey.date.Month, 12);
+    EXPECT_EQ(o->journey.date.Year, 2004);
+    EXPECT_EQ(o->journey.speed, 5.0L);
+    EXPECT_EQ(o->journey.stepLength, 1.0L);
+    EXPECT_EQ(o->maxHours, 72.0L);
+    EXPECT_FALSE(o->json);
+    EXPECT_TRUE(o->trackPath.empty());
+  }
+}
+
+TEST(ParseCommandLine, ReadsValuesAsThePromptsDo) {
+  const WalkOptions comma = ParseWalk({"--lat", "51,5", "--lon=-33,9", "--speed", "4,5e0"});
+  EXPECT_EQ(comma.journey.latitudeDeg, 51.5L);
+  EXPECT_EQ(comma.journey.longitudeDeg, -33.9L);
+  EXPECT_EQ(comma.journey.speed, 4.5L);
+
+  const WalkOptions ancient = ParseWalk({"--date", "1.1.-500"});
+  EXPECT_EQ(ancient.journey.date.Day, 1);
+  EXPECT_EQ(ancient.journey.date.Month, 1);
+  EXPECT_EQ(ancient.journey.date.Year, -500);
+
+  const WalkOptions rest = ParseWalk({"--lat", "10", "--lat", "20", "--json", "--max-hours", "5", "--track", "a.GPX"});
+  EXPECT_EQ(rest.journey.latitudeDeg, 20.0L) << "the last value of an option counts";
+  EXPECT_TRUE(rest.json);
+  EXPECT_EQ(rest.maxHours, 5.0L);
+  EXPECT_EQ(rest.trackPath, "a.GPX");
+  EXPECT_EQ(rest.trackFormat, TrackFormat::Gpx);
+}
+
+TEST(ParseCommandLine, HelpWinsAnywhere) {
+  for (const auto& arguments : std::vector<std::vector<std::string_view>>{
+           {"--help"}, {"help"}, {"walk", "--lat", "95", "--help"}, {"sun", "-h"}, {"fly", "--help"}}) {
+    EXPECT_TRUE(std::holds_alternative<HelpRequest>(Parse(arguments))) << arguments.back();
+  }
+}
+
+struct ErrorCase {
+  const char* name;
+  std::vector<std::string_view> arguments;
+  std::string expected;  // the whole message
+};
+
+TEST(ParseCommandLine, RefusesWithOneLineNamingTheOptionAndTheReason) {
+  const ErrorCase cases[] = {
+      {"no command", {}, "kein Befehl angegeben: walk oder sun (--help zeigt die Aufrufe)"},
+      {"unknown command", {"fly"}, "unbekannter Befehl fly: walk oder sun (--help zeigt die Aufrufe)"},
+      {"unknown option", {"walk", "--foo"}, "unbekannte Option --foo für walk (--help zeigt die Optionen)"},
+      {"option of the other command", {"sun", "--speed", "5"},
+       "unbekannte Option --speed für sun (--help zeigt die Optionen)"},
+      {"stray word", {"walk", "x"}, "unerwartetes Argument x (Optionen beginnen mit --)"},
+      {"missing value at the end", {"walk", "--lat"}, "--lat: Wert fehlt"},
+      {"an option is no value", {"walk", "--lat", "--json"}, "--lat: Wert fehlt"},
+      {"flag with a value", {"walk", "--json=1"}, "--json erwartet keinen Wert"},
+      {"empty value", {"walk", "--lat="}, "--lat \"\": keine gültige Zahl (Fehler an Stelle 1)"},
+      {"double sign", {"walk", "--lat", "--5"}, "--lat --5: keine gültige Zahl (Fehler an Stelle 2)"},
+      {"nan", {"walk", "--lon", "nan"}, "--lon nan: keine gültige Zahl (Fehler an Stelle 1)"},
+      {"inf", {"walk", "--speed", "inf"}, "--speed inf: keine gültige Zahl (Fehler an Stelle 1)"},
+      {"overflow", {"walk", "--step", "1e5000"}, "--step 1e5000: keine gültige Zahl (Fehler an Stelle 6)"},
+      {"hex prefix alone", {"walk", "--date", "$.1.2000"}, "--date $.1.2000: keine ganze Zahl (Fehler an Stelle 2)"},
+      {"bad month digit", {"walk", "--date", "22.1x.2004"},
+       "--date 22.1x.2004: keine ganze Zahl (Fehler an Stelle 5)"},
+      {"date of two parts", {"walk", "--date", "22.12"},
+       "--date 22.12: Datum als T.M.JJJJ erwartet, z. B. 22.12.2004"},
+      {"date of four parts", {"walk", "--date", "1.1.1.1"},
+       "--date 1.1.1.1: Datum als T.M.JJJJ erwartet, z. B. 22.12.2004"},
+      {"pole", {"walk", "--lat", "90"}, "--lat 90: Die Breite muss zwischen -90° und 90° liegen, ohne die Pole."},
+      {"no 31 February", {"walk", "--date", "31.2.2004"},
+       "--date 31.2.2004: Diesen Tag gibt es in diesem Monat nicht."},
+      {"too early", {"walk", "--date", "1.1.-4712"}, "--date 1.1.-4712: Jahre vor -4711 werden nicht unterstützt."},
+      {"standing still", {"walk", "--speed", "0"}, "--speed 0: Die Geschwindigkeit muss größer als 0 km/h sein."},
+      {"default step refused by a high speed", {"walk", "--speed", "1e7"},
+       "--step 1: Das Integrationsintervall ist zu klein: mehr als 5 Millionen Schritte am Tag."},
+      {"no time limit", {"walk", "--max-hours", "0"},
+       "--max-hours 0: Die Höchstdauer muss größer als 0 h und endlich sein."},
+      {"more steps than the counter holds", {"walk", "--max-hours", "1e12"},
+       "--max-hours 1e12: Die Höchstdauer ist zu groß: mehr als 2147483647 Schritte."},
+      {"track format", {"walk", "--track", "weg.txt"},
+       "--track weg.txt: unbekanntes Format; der Name muss auf .gpx, .geojson oder .csv enden"},
+      {"track without a name", {"walk", "--track", ".csv"},
+       "--track .csv: unbekanntes Format; der Name muss auf .gpx, .geojson oder .csv enden"},
+      {"jd beside a date", {"sun", "--jd", "2451545", "--time", "12.00"},
+       "--jd steht für Datum und Uhrzeit: ohne --date und --time angeben"},
+      {"jd out of range", {"sun", "--jd", "-1"}, "--jd -1: Das Julianische Datum muss zwischen 0 und 100000000000 liegen."},
+      {"jd before the earliest year", {"sun", "--jd", "100"}, "--jd 100: Jahre vor -4711 werden nicht unterstützt."},
+      {"minute 60", {"sun", "--time", "12.60"},
+       "--time 12.60: Die Uhrzeit muss zwischen 0.00 und 23.59 liegen (Stunden.Minuten)."},
+      {"hour 24", {"sun", "--time", "24"}, "--time 24: Die Uhrzeit muss zwischen 0.00 und 23.59 liegen (Stunden.Minuten)."},
+      {"sun at the pole", {"sun", "--lat", "-90"},
+       "--lat -90: Die Breite muss zwischen -90° und 90° liegen, ohne die Pole."},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ErrorOf(c.arguments), c.expected);
+  }
+}
+
+TEST(ParseCommandLine, RepeatsAHugeOrControlValueAsOneShortLine) {
+  const std::string huge(100000, '1');
+  const std::string hugeMessage = ErrorOf({"walk", "--lat", huge});
+  EXPECT_EQ(hugeMessage, "--lat " + std::string(40, '1') + "…: keine gültige Zahl (Fehler an Stelle 100000)");
+
+  // A cut never splits a UTF-8 character: 39 ASCII bytes, then a two-byte "ä".
+  const std::string umlauts = std::string(39, 'a') + "äää";
+  EXPECT_EQ(ErrorOf({"walk", "--lat", umlauts}),
+            "--lat " + std::string(39, 'a') + "…: keine gültige Zahl (Fehler an Stelle 1)");
+
+  EXPECT_EQ(ErrorOf({"walk", "--lat", "a\nb\tc"}), "--lat a?b?c: keine gültige Zahl (Fehler an Stelle 1)");
+
+  // Bytes that are no UTF-8 (a Latin-1 "ö", a cut sequence) cannot reach the terminal.
+  EXPECT_EQ(ErrorOf({"walk", "--lat", "51\xF6\xE2\x82"}), "--lat 51??: keine gültige Zahl (Fehler an Stelle 3)");
+}
+
+TEST(ParseCommandLine, SunTakesDateAndTimeOrAJulianDate) {
+  const Command byDate = Parse({"sun", "--date", "1.3.2000", "--time", "7,30", "--lat", "-33.9", "--json"});
+  ASSERT_TRUE(std::holds_alternative<SunOptions>(byDate));
+  const SunOptions& d = std::get<SunOptions>(byDate);
+  EXPECT_EQ(d.date.Day, 1);
+  EXPECT_EQ(d.date.Month, 3);
+  EXPECT_EQ(d.date.Year, 2000);
+  EXPECT_EQ(d.clockHm, 7.30L);
+  EXPECT_EQ(d.latitudeDeg, -33.9L);
+  EXPECT_TRUE(d.json);
+  EXPECT_FALSE(d.julianDate);
+
+  // 23.30 UT on 22 December is 0.30 of 23 December on the clock.
+  const long double julianDate = astro::JulianDate({23, 12, 2004}, 0.30L);
+  const std::string text = std::to_string(static_cast<double>(julianDate));
+  const Command byJulianDate = Parse({"sun", "--jd", text});
+  ASSERT_TRUE(std::holds_alternative<SunOptions>(byJulianDate));
+  const SunOptions& j = std::get<SunOptions>(byJulianDate);
+  ASSERT_TRUE(j.julianDate);
+  EXPECT_NEAR(static_cast<double>(*j.julianDate), static_cast<double>(julianDate), 1e-6);
+  EXPECT_EQ(j.date.Day, 23);
+  EXPECT_EQ(j.date.Month, 12);
+  EXPECT_EQ(j.date.Year, 2004);
+  EXPECT_NEAR(static_cast<double>(j.clockHm), 0.30, 1e-4);
+}
+
+TEST(TrackFormatOfPath, ByExtensionInAnyCase) {
+  EXPECT_EQ(TrackFormatOfPath("weg.gpx"), TrackFormat::Gpx);
+  EXPECT_EQ(TrackFormatOfPath("dir.x/Weg.GeoJSON"), TrackFormat::GeoJson);
+  EXPECT_EQ(TrackFormatOfPath("/tmp/w.CSV"), TrackFormat::Csv);
+  for (std::string_view refused : {"", "weg", "weg.json", "weg.gpx.txt", ".gpx", "gpx"}) {
+    EXPECT_FALSE(TrackFormatOfPath(refused)) << refused;
+  }
+}
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,199 @@
+#include "cli/track_writers.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "cli/replacing_file.h"
+#include "cli/time_text.h"
+
+namespace cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+double D(long double x) { return static_cast<double>(x); }
+
+TrackPoint Point(std::int32_t step, long double latitudeDeg, long double longitudeDeg) {
+  return {step, 8.0L + 0.2L * step, 2453361.75L + 0.2L / 24.0L * step, latitudeDeg, longitudeDeg};
+}
+
+// Everything a writer produced for the points, read back from a scratch stream.
+std::string Written(TrackFormat format, const std::vector<TrackPoint>& points) {
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return {};
+  {
+    auto writer = MakeTrackWriter(format, file, TrackInfo{{22, 12, 2004}});
+    for (const TrackPoint& p : points) writer->Add(p);
+    EXPECT_TRUE(writer->Finish());
+  }
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+  std::fclose(file);
+  return text;
+}
+
+TEST(CrossingOfAntimeridian, TheShortWayRound) {
+  struct Case {
+    const char* name;
+    long double fromLon, fromLat, toLon, toLat;
+    double fraction, latitude, edge;
+  };
+  const Case cases[] = {
+      {"eastwards over +180", 179.9L, 51.4L, -179.9L, 51.2L, 0.5, 51.3, 180.0},
+      {"westwards over -180", -179.8L, 0.0L, 179.9L, 1.0L, 2.0 / 3.0, 2.0 / 3.0, -180.0},
+      {"from the edge itself", 180.0L, 10.0L, -179.0L, 11.0L, 0.0, 10.0, 180.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto crossing = CrossingOfAntimeridian(Point(0, c.fromLat, c.fromLon), Point(1, c.toLat, c.toLon));
+    ASSERT_TRUE(crossing);
+    EXPECT_NEAR(D(crossing->fraction), c.fraction, 1e-12);
+    EXPECT_NEAR(D(crossing->latitudeDeg), c.latitude, 1e-12);
+    EXPECT_EQ(D(crossing->leavingLongitudeDeg), c.edge);
+  }
+  EXPECT_FALSE(CrossingOfAntimeridian(Point(0, 0, 10), Point(1, 0, -10)));
+  EXPECT_FALSE(CrossingOfAntimeridian(Point(0, 0, 90), Point(1, 0, -90))) << "exactly 180° apart";
+  EXPECT_FALSE(CrossingOfAntimeridian(Point(0, 0, 180), Point(1, 0, 179.9L)));
+}
+
+TEST(GeoJsonWriter, CutsThePathAtEachCrossingWithTimesShapedLikeTheCoordinates) {
+  const std::vector<TrackPoint> points = {Point(0, 10, 179.0L), Point(1, 11, 179.8L), Point(2, 12, -179.8L),
+                                          Point(3, 13, -179.5L), Point(4, 14, 179.9L)};
+  const nlohmann::json json = nlohmann::json::parse(Written(TrackFormat::GeoJson, points));
+  ASSERT_EQ(json["type"], "Feature");
+  ASSERT_EQ(json["geometry"]["type"], "MultiLineString");
+  const nlohmann::json& parts = json["geometry"]["coordinates"];
+  ASSERT_EQ(parts.size(), 3u);
+  // Each part ends at the edge where the next begins, at the same latitude.
+  EXPECT_EQ(parts[0].back()[0], 180.0);
+  EXPECT_EQ(parts[1].front()[0], -180.0);
+  EXPECT_NEAR(parts[0].back()[1].get<double>(), 11.5, 1e-12);
+  EXPECT_EQ(parts[1].front()[1], parts[0].back()[1]);
+  EXPECT_EQ(parts[1].back()[0], -180.0);
+  EXPECT_EQ(parts[2].front()[0], 180.0);
+  EXPECT_NEAR(parts[1].back()[1].get<double>(), 13.0 + 0.5 / 0.6, 1e-12);
+  EXPECT_EQ(parts[2].front()[1], parts[1].back()[1]);
+
+  const nlohmann::json& properties = json["properties"];
+  EXPECT_EQ(properties["steps"], 4);
+  int realPoints = 0;
+  for (const char* name : {"step", "clock_hours", "ut"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(properties[name].size(), parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      ASSERT_GE(parts[i].size(), 2u);
+      EXPECT_EQ(properties[name][i].size(), parts[i].size());
+    }
+  }
+  for (const auto& part : properties["step"])
+    for (const auto& step : part) realPoints += step.is_null() ? 0 : 1;
+  EXPECT_EQ(realPoints, 5);
+  EXPECT_TRUE(properties["step"][0].back().is_null()) << "the crossing point is no step";
+  // The crossing halfway between steps 1 and 2 lies halfway in time.
+  EXPECT_NEAR(properties["clock_hours"][1][0].get<double>(), 8.3, 1e-12);
+  EXPECT_EQ(properties["ut"][0][0], IsoTimestamp(points[0].julianDate));
+}
+
+TEST(GpxWriter, LongitudeStaysBelow180) {
+  const std::string gpx = Written(TrackFormat::Gpx, {Point(0, 1, 180.0L), Point(1, -2.5L, 179.5L)});
+  EXPECT_NE(gpx.find(R"(<trkpt lat="1" lon="-180">)"), std::string::npos) << gpx;
+  EXPECT_NE(gpx.find(R"(<trkpt lat="-2.5" lon="179.5">)"), std::string::npos) << gpx;
+  EXPECT_NE(gpx.find("<time>2004-12-22T06:00:00.000Z</time>"), std::string::npos) << gpx;
+}
+
+TEST(CsvWriter, NumbersReadBackToTheSameExtendedValue) {
+  const TrackPoint p{7, 8.611881695525257123L, 2453361.8588L, 51.441863234567890123L, -0.000012345678901234567L};
+  std::istringstream csv(Written(TrackFormat::Csv, {p}));
+  std::string header, row;
+  std::getline(csv, header);
+  std::getline(csv, row);
+  EXPECT_EQ(header, "step,clock_hours,ut,lat_deg,lon_deg");
+  std::vector<std::string> fields;
+  std::stringstream fieldStream(row);
+  for (std::string field; std::getline(fieldStream, field, ',');) fields.push_back(field);
+  ASSERT_EQ(fields.size(), 5u);
+  EXPECT_EQ(fields[0], "7");
+  EXPECT_EQ(std::strtold(fields[1].c_str(), nullptr), p.clockHours);
+  EXPECT_EQ(fields[2], IsoTimestamp(p.julianDate));
+  EXPECT_EQ(std::strtold(fields[3].c_str(), nullptr), p.latitudeDeg);
+  EXPECT_EQ(std::strtold(fields[4].c_str(), nullptr), p.longitudeDeg);
+}
+
+class ReplacingFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device entropy;
+    folder_ = fs::temp_directory_path() / ("replacing_file_test_" + std::to_string(entropy()));
+    fs::create_directory(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    return names;
+  }
+  static std::string Content(const fs::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void Put(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+  fs::path folder_;
+};
+
+TEST_F(ReplacingFileTest, CommitReplacesTheTargetAndLeavesNothingElse) {
+  const fs::path target = folder_ / "weg.csv";
+  Put(target, "alt");
+  ReplacingFile file(target.string());
+  ASSERT_NE(file.File(), nullptr) << file.Error();
+  std::fputs("neu", file.File());
+  EXPECT_EQ(Content(target), "alt") << "the target is untouched until the commit";
+  ASSERT_TRUE(file.Commit()) << file.Error();
+  EXPECT_EQ(Content(target), "neu");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"weg.csv"});
+}
+
+TEST_F(ReplacingFileTest, WithoutCommitTheOldFileStaysAndTheTemporaryGoes) {
+  const fs::path target = folder_ / "weg.gpx";
+  Put(target, "alt");
+  {
+    ReplacingFile file(target.string());
+    ASSERT_NE(file.File(), nullptr);
+    std::fputs("halb", file.File());
+  }
+  EXPECT_EQ(Content(target), "alt");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"weg.gpx"});
+}
+
+TEST_F(ReplacingFileTest, FailuresLeaveNoFile) {
+  ReplacingFile missingFolder((folder_ / "fehlt" / "weg.csv").string());
+  EXPECT_EQ(missingFolder.File(), nullptr);
+  EXPECT_FALSE(missingFolder.Error().empty());
+  EXPECT_FALSE(missingFolder.Commit());
+
+  // A folder in the target's place cannot be replaced by a file.
+  const fs::path target = folder_ / "weg.geojson";
+  fs::create_directory(target);
+  ReplacingFile overFolder(target.string());
+  ASSERT_NE(overFolder.File(), nullptr);
+  std::fputs("{}", overFolder.File());
+  EXPECT_FALSE(overFolder.Commit());
+  EXPECT_FALSE(overFolder.Error().empty());
+  EXPECT_TRUE(fs::is_directory(target));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"weg.geojson"});
+}
+
+}  // namespace
+}  // namespace cli
