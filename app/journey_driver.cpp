@@ -13,13 +13,13 @@
 
 #include "app/journey_parameters.h"
 #include "app/scene.h"
-#include "journey/walk.h"
 #include "app/window_canvas.h"
-#include "mapfiles/map_files.h"
 #include "base/colors.h"
 #include "graphics/drawing_window.h"
 #include "graphics/kernel.h"
 #include "graphics/title_page.h"
+#include "journey/walk.h"
+#include "mapfiles/map_files.h"
 
 namespace app {
 
@@ -36,8 +36,8 @@ constexpr std::uint8_t SaveKey = 's';
 void SavePicture(JourneyDriverState& driver) {
   ++driver.PictureCounter;
   graphics::DrawingKernel& kernel = graphics::Kernel();
-  kernel.SaveScreenBitmap(SavedPictureName(graphics::ProgramName(), driver.PictureCounter), 0, 0,
-                          kernel.GetMaxX(), kernel.GetMaxY());
+  kernel.SaveScreenBitmap(SavedPictureName(graphics::ProgramName(), driver.PictureCounter), 0, 0, kernel.GetMaxX(),
+                          kernel.GetMaxY());
 }
 
 // The error box text: the message without its control characters (the bell), which
@@ -99,17 +99,10 @@ void JourneyTick() {
       driver.InputRequested = true;
       graphics::InitHook();
       break;
-    case SingleStepKey:
-      driver.SingleStep = !driver.SingleStep;
-      break;
-    case PauseKey:
-      driver.Paused = true;
-      break;
-    case SaveKey:
-      SavePicture(driver);
-      break;
-    default:
-      break;
+    case SingleStepKey: driver.SingleStep = !driver.SingleStep; break;
+    case PauseKey: driver.Paused = true; break;
+    case SaveKey: SavePicture(driver); break;
+    default: break;
   }
   // After every command, Esc and "p" too: the first step of the new walk, the last
   // one before the pause.

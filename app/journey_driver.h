@@ -11,13 +11,13 @@ namespace app {
 
 // Everything the journey driver keeps for the whole program run.
 struct JourneyDriverState {
-  bool DefaultsSet = false;     // SetJourneyDefaults has run
-  bool InputRequested = false;  // Esc was pressed; cleared once StartJourney has finished
-  bool Paused = false;          // "p" was pressed; the next key only resumes
-  bool SingleStep = false;      // toggled by "e"; every new walk starts without it
+  bool DefaultsSet = false;         // SetJourneyDefaults has run
+  bool InputRequested = false;      // Esc was pressed; cleared once StartJourney has finished
+  bool Paused = false;              // "p" was pressed; the next key only resumes
+  bool SingleStep = false;          // toggled by "e"; every new walk starts without it
   std::int32_t PictureCounter = 0;  // number of the last picture saved with "s"; never reset
-  journey::JourneyState Journey;             // the walk
-  journey::ParameterTexts Texts;             // the answers as typed, proposed again by the next walk
+  journey::JourneyState Journey;    // the walk
+  journey::ParameterTexts Texts;    // the answers as typed, proposed again by the next walk
 };
 
 // The program's one instance.

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "journey/parameter_check.h"
 #include "astro/extended_trig.h"
 #include "graphics/input_dialog.h"
 #include "graphics/kernel.h"
 #include "graphics/prompts.h"
+#include "journey/parameter_check.h"
 
 namespace app {
 
@@ -50,7 +50,9 @@ void AskJourneyParameters(journey::ParameterTexts& texts, journey::JourneyState&
                       [](long double v) { return Reason(journey::CheckSpeed(v)); });
   graphics::InputReal("Integrationsintervall in km", texts.StepText, state.StepLength,
                       [&state](long double v) { return Reason(journey::CheckStepLength(v, state.Speed)); });
-  graphics::InputChar("Sollen St\xE4" "dte gezeichnet werden?", texts.CitiesAnswer);
+  graphics::InputChar("Sollen St\xE4"
+                      "dte gezeichnet werden?",
+                      texts.CitiesAnswer);
   texts.DrawCities = texts.CitiesAnswer == 'J' || texts.CitiesAnswer == 'j';
 }
 

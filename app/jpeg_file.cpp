@@ -125,15 +125,13 @@ QImage ReadJpegFile(const std::string& fileName) {
   const std::int64_t pixels = std::int64_t{d.info.image_width} * d.info.image_height;
   if (pixels > MaxJpegPixels)
     throw base::IoError(fileName, "gelesen",
-                            "Bild zu gro\xDF (" + std::to_string(d.info.image_width) + " x " +
-                                std::to_string(d.info.image_height) + " Pixel)");
+                        "Bild zu gro\xDF (" + std::to_string(d.info.image_width) + " x " +
+                            std::to_string(d.info.image_height) + " Pixel)");
 
   // Header and output sizes agree: the picture is decoded unscaled.
-  QImage picture(static_cast<int>(d.info.image_width), static_cast<int>(d.info.image_height),
-                 QImage::Format_RGB32);
+  QImage picture(static_cast<int>(d.info.image_width), static_cast<int>(d.info.image_height), QImage::Format_RGB32);
   if (picture.isNull()) throw base::IoError(fileName, "gelesen", "kein Speicher f\xFCr das Bild");
-  if (!ReadRows(d, picture.bits(), picture.bytesPerLine()))
-    throw base::IoError(fileName, "gelesen", d.errors.message);
+  if (!ReadRows(d, picture.bits(), picture.bytesPerLine())) throw base::IoError(fileName, "gelesen", d.errors.message);
   if (std::ferror(file.get()) != 0) throw base::IoError(fileName, "gelesen", "Lesefehler");
   return picture;
 }

@@ -7,14 +7,14 @@
 
 #include "app/picture_map.h"
 #include "app/scene_map.h"
-#include "journey/walk.h"
 #include "astro/maths.h"
-#include "earthmap/map_drawing.h"
 #include "base/colors.h"
-#include "graphics/graphics_cursor.h"
 #include "base/io_error.h"
+#include "earthmap/map_drawing.h"
+#include "graphics/graphics_cursor.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
+#include "journey/walk.h"
 
 namespace app {
 
@@ -33,8 +33,9 @@ constexpr std::string_view DegreeSign = "\xB0";  // Latin-1
 void DrawWorldMap(bool withCities) {
   using namespace graphics;
   earthmap::DrawEarthMap(CopyMapPoint, ProjectMapPoint, AlwaysVisible, base::ColorBlack, /*withBorders=*/true,
-                         /*withGraticule=*/false, withCities, /*graticuleStep=*/5.0L, base::ColorLightRed, base::ColorLightGray,
-                         base::ColorLightGray, /*coastFileCount=*/1, /*fillSeas=*/false, /*withLake1=*/false,
+                         /*withGraticule=*/false, withCities, /*graticuleStep=*/5.0L, base::ColorLightRed,
+                         base::ColorLightGray, base::ColorLightGray, /*coastFileCount=*/1, /*fillSeas=*/false,
+                         /*withLake1=*/false,
                          /*withLake2=*/false);
 }
 

@@ -16,7 +16,8 @@ void SetFixedWindow(graphics::WorldWindow& world, const FixedWindow& window) {
   world.SetWorld(window.lonDeg1, window.lonDeg2, window.latDeg1, window.latDeg2);
 }
 
-bool PathFitsPicture(graphics::WorldWindow& world, const journey::PathExtremes& extremes, const std::string& pictureFile) {
+bool PathFitsPicture(graphics::WorldWindow& world, const journey::PathExtremes& extremes,
+                     const std::string& pictureFile) {
   SetFixedWindow(world, PictureTestWindow);
   return base::FileReadable(pictureFile) && world.WorldToPixelX(Degrees(extremes.West.Longitude)) > 0 &&
          world.WorldToPixelX(Degrees(extremes.East.Longitude)) < PictureFitRight &&
@@ -24,7 +25,8 @@ bool PathFitsPicture(graphics::WorldWindow& world, const journey::PathExtremes& 
          world.WorldToPixelY(Degrees(extremes.North.Latitude)) > 0;
 }
 
-void SetMapWindow(graphics::WorldWindow& world, const journey::PathExtremes& extremes, std::int32_t maxX, std::int32_t maxY) {
+void SetMapWindow(graphics::WorldWindow& world, const journey::PathExtremes& extremes, std::int32_t maxX,
+                  std::int32_t maxY) {
   const long double west = extremes.West.Longitude;
   const long double east = extremes.East.Longitude;
   long double south = extremes.South.Latitude;

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "journey/journey_state.h"
 #include "astro/maths.h"
-#include "mapfiles/map_point.h"
 #include "graphics/world_window.h"
+#include "journey/journey_state.h"
+#include "mapfiles/map_point.h"
 
 namespace app {
 
@@ -36,7 +36,8 @@ void SetFixedWindow(graphics::WorldWindow& world, const FixedWindow& window);
 // Sets PictureTestWindow and tells whether the picture map is to be used: pictureFile
 // is readable (base::FileReadable) and the planned path fits the picture, tested
 // in this order (West, East, South, North), stopping at the first that fails.
-bool PathFitsPicture(graphics::WorldWindow& world, const journey::PathExtremes& extremes, const std::string& pictureFile);
+bool PathFitsPicture(graphics::WorldWindow& world, const journey::PathExtremes& extremes,
+                     const std::string& pictureFile);
 
 // The world window of the world map for a screen of (maxX + 1) × (maxY + 1) pixels,
 // world in degrees. A planned path within 180° of longitude is drawn in the square
@@ -50,7 +51,8 @@ bool PathFitsPicture(graphics::WorldWindow& world, const journey::PathExtremes& 
 // 180° of longitude (one that crosses ±180°) shows the whole world, 2 : 1, across the
 // full width: viewport 0 … maxX × 0 … maxX div 2.
 // Expects maxX, maxY ≥ 1 and finite extremes with the start inside them.
-void SetMapWindow(graphics::WorldWindow& world, const journey::PathExtremes& extremes, std::int32_t maxX, std::int32_t maxY);
+void SetMapWindow(graphics::WorldWindow& world, const journey::PathExtremes& extremes, std::int32_t maxX,
+                  std::int32_t maxY);
 
 // The callbacks through which the world map is drawn on the world window
 // graphics::World(), for earthmap::DrawEarthMap.

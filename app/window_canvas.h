@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "journey/journey_canvas.h"
 #include "graphics/graphics_cursor.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
+#include "journey/journey_canvas.h"
 
 namespace app {
 

@@ -36,8 +36,7 @@ void EquatorialToHorizontal(long double& rightAscension, long double& declinatio
   const long double cosDeclination = dec.cosine;
   const SineCosine hour = SinCos(hourAngle);
   const long double cosHourAngle = hour.cosine;
-  const long double altitude =
-      ArcSin(sinDeclination * sinLatitude + cosDeclination * cosLatitude * cosHourAngle);
+  const long double altitude = ArcSin(sinDeclination * sinLatitude + cosDeclination * cosLatitude * cosHourAngle);
   const long double u = sinDeclination * cosLatitude - cosDeclination * sinLatitude * cosHourAngle;
   // numerator / divisor = cos h·sin A / (cos h·(1 + cos A)) = tan(A/2).
   const long double numerator = cosDeclination * hour.sine;
@@ -48,8 +47,7 @@ void EquatorialToHorizontal(long double& rightAscension, long double& declinatio
 
 long double AngularDistance(long double longitude1, long double latitude1, long double longitude2,
                             long double latitude2) {
-  return ArcCos(Sin(latitude1) * Sin(latitude2) +
-                Cos(latitude1) * Cos(latitude2) * Cos(longitude1 - longitude2));
+  return ArcCos(Sin(latitude1) * Sin(latitude2) + Cos(latitude1) * Cos(latitude2) * Cos(longitude1 - longitude2));
 }
 
 }  // namespace astro

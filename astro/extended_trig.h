@@ -92,8 +92,7 @@ inline long double SineKernel(long double high, long double low) {
                      z * (-2.505210838544171877505211e-8L +
                           z * (1.605904383682161459939238e-10L +
                                z * (-7.647163731819816475901132e-13L +
-                                    z * (2.811457254345520763198946e-15L +
-                                         z * -8.220635246624329716955981e-18L)))))));
+                                    z * (2.811457254345520763198946e-15L + z * -8.220635246624329716955981e-18L)))))));
   // cos(high) ≈ 1 − z/2 carries the low part to first order.
   return high + (high * z * tail + low * (1.0L - 0.5L * z));
 }
@@ -111,8 +110,7 @@ inline long double CosineKernel(long double high, long double low) {
                      z * (2.087675698786809897921009e-9L +
                           z * (-1.14707455977297247138517e-11L +
                                z * (4.779477332387385297438207e-14L +
-                                    z * (-1.561920696858622646221636e-16L +
-                                         z * 4.110317623312164858477991e-19L)))))));
+                                    z * (-1.561920696858622646221636e-16L + z * 4.110317623312164858477991e-19L)))))));
   const long double halfZ = 0.5L * z;
   const long double lead = 1.0L - halfZ;
   return lead + (((1.0L - lead) - halfZ) + (z * z * tail - high * low));

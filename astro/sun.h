@@ -7,10 +7,10 @@ namespace astro {
 // The Sun's equatorial position for one instant, together with the side result that
 // sunrise needs.
 struct EquatorialSun {
-  long double rightAscension;     // radians, in [0, 2pi)
-  long double declination;        // radians
-  long double noonSiderealTime;   // local sidereal time at clock time 12.00 of the
-                                  // journey date at the given longitude, radians
+  long double rightAscension;    // radians, in [0, 2pi)
+  long double declination;       // radians
+  long double noonSiderealTime;  // local sidereal time at clock time 12.00 of the
+                                 // journey date at the given longitude, radians
 };
 
 // Right ascension and declination of the Sun at julianDate (Universal Time), from the

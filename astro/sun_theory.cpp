@@ -72,9 +72,8 @@ void FillPlanetMultiples(PlanetMultiples& planet, long double anomaly, int depth
 // Always inlined into the row loop, so that the sums stay in the FPU's registers:
 // handed through memory after every row, the 80-bit stores and reloads took a quarter
 // of the series' time.
-[[gnu::always_inline]] inline void AddTerm(Accumulators& sum, const SeriesTerm& row,
-                                           const EarthMultiples& earth, const PlanetMultiples& planet,
-                                           long double t) {
+[[gnu::always_inline]] inline void AddTerm(Accumulators& sum, const SeriesTerm& row, const EarthMultiples& earth,
+                                           const PlanetMultiples& planet, long double t) {
   if (row.k == 0) {
     sum.term = AddAngles(earth[row.i + 1], planet[row.j + 8]);
   } else {
@@ -86,8 +85,8 @@ void FillPlanetMultiples(PlanetMultiples& planet, long double anomaly, int depth
   sum.lat += row.latCos * sum.term.c + row.latSin * sum.term.s;
 }
 
-void AddPlanet(Accumulators& sum, std::span<const SeriesTerm> table, long double anomaly,
-               int depth, const EarthMultiples& earth, PlanetMultiples& planet, long double t) {
+void AddPlanet(Accumulators& sum, std::span<const SeriesTerm> table, long double anomaly, int depth,
+               const EarthMultiples& earth, PlanetMultiples& planet, long double t) {
   FillPlanetMultiples(planet, anomaly, depth);
   for (const SeriesTerm& row : table) AddTerm(sum, row, earth, planet, t);
 }
@@ -100,8 +99,8 @@ void AddMoon(Accumulators& sum, long double d, long double a, long double f, lon
   const SineCosine plusAnomaly = SinCos(d + a);
   const SineCosine minusSun = SinCos(d - m3);
   const SineCosine plusSun = SinCos(d + m3);
-  sum.lon += 6.45L * elongation.sine - 0.42L * minusAnomaly.sine + 0.18L * plusAnomaly.sine +
-             0.17L * minusSun.sine - 0.06L * plusSun.sine;
+  sum.lon += 6.45L * elongation.sine - 0.42L * minusAnomaly.sine + 0.18L * plusAnomaly.sine + 0.17L * minusSun.sine -
+             0.06L * plusSun.sine;
   sum.rad += 30.76L * elongation.cosine - 3.06L * minusAnomaly.cosine + 0.85L * plusAnomaly.cosine -
              0.58L * plusSun.cosine + 0.57L * minusSun.cosine;
   sum.lat += 0.576L * Sin(f);
@@ -110,8 +109,8 @@ void AddMoon(Accumulators& sum, long double d, long double a, long double f, lon
 // Long-period terms of the longitude; their arguments are not reduced.
 void AddLongPeriod(Accumulators& sum, long double t) {
   const auto w = [t](long double a, long double b) { return SeriesTwoPi * (a + b * t); };
-  sum.lon += 6.40L * Sin(w(0.6983L, 0.0561L)) + 1.87L * Sin(w(0.5764L, 0.4174L)) +
-             0.27L * Sin(w(0.4189L, 0.3306L)) + 0.20L * Sin(w(0.3581L, 2.4814L));
+  sum.lon += 6.40L * Sin(w(0.6983L, 0.0561L)) + 1.87L * Sin(w(0.5764L, 0.4174L)) + 0.27L * Sin(w(0.4189L, 0.3306L)) +
+             0.20L * Sin(w(0.3581L, 2.4814L));
 }
 
 }  // namespace

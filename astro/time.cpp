@@ -12,13 +12,13 @@ namespace {
 
 using detail::TruncateTowardZero;
 
-constexpr long double MinutesPerHourFraction = 0.6L;  // 60 min per hour, written as h.mm
+constexpr long double MinutesPerHourFraction = 0.6L;          // 60 min per hour, written as h.mm
 constexpr long double HourInDays = 0.041666666666666666668L;  // the zone's offset from UT
-constexpr long double FirstGregorianDay = 15821015.0L;  // 15 October 1582 as yyyymmdd
-constexpr long double SiderealRate = 1.0027379093L;  // sidereal hours per solar hour
+constexpr long double FirstGregorianDay = 15821015.0L;        // 15 October 1582 as yyyymmdd
+constexpr long double SiderealRate = 1.0027379093L;           // sidereal hours per solar hour
 // Greenwich sidereal time at 1984 January 1, 0 h UT (JD 2445700.5), and its daily advance.
 constexpr long double SiderealEpochJulianDate = 2445700.5L;
-constexpr long double SiderealTimeAtEpoch = 6.656306L;  // hours
+constexpr long double SiderealTimeAtEpoch = 6.656306L;        // hours
 constexpr long double SiderealAdvancePerDay = 0.0657098242L;  // hours
 
 }  // namespace

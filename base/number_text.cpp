@@ -14,8 +14,7 @@
 namespace base {
 namespace {
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the number text decodes the 80-bit x87 extended format");
+static_assert(std::numeric_limits<long double>::digits == 64, "the number text decodes the 80-bit x87 extended format");
 
 constexpr int MaxTextLength = 255;     // characters of a screen text
 constexpr int SignificantDigits = 18;  // decimal digits an extended real carries reliably

@@ -55,8 +55,7 @@ void BM_SunEquatorialAndHorizontal(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const long double julianDate = 2451545.0L + 36525.0L * t[i];
-    const astro::EquatorialSun sun =
-        astro::SunEquatorial(julianDate, date, longitude, sinObliquity, cosObliquity);
+    const astro::EquatorialSun sun = astro::SunEquatorial(julianDate, date, longitude, sinObliquity, cosObliquity);
     long double azimuth = sun.rightAscension;
     long double altitude = sun.declination;
     const long double clockHm = 8.0L + 0.0078125L * static_cast<long double>(i & 511);
@@ -93,8 +92,7 @@ void BM_EquatorialToHorizontal(benchmark::State& state) {
     // Right ascensions over the whole circle, declinations within ±23.5°.
     long double azimuth = 6.0L * (t[i] + 1.0L) / 2.0L;
     long double altitude = 0.41L * t[(i + 300) & (InputCount - 1)];
-    astro::EquatorialToHorizontal(azimuth, altitude, sinLatitude, cosLatitude,
-                                  1.5L + t[(i + 77) & (InputCount - 1)]);
+    astro::EquatorialToHorizontal(azimuth, altitude, sinLatitude, cosLatitude, 1.5L + t[(i + 77) & (InputCount - 1)]);
     benchmark::DoNotOptimize(azimuth);
     benchmark::DoNotOptimize(altitude);
     i = (i + 1) & (InputCount - 1);

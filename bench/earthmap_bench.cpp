@@ -51,8 +51,8 @@ std::vector<std::vector<mapfiles::MapPoint>> MakeLines() {
 }
 
 void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                             static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 void WriteFixtures() {
@@ -82,7 +82,8 @@ void WriteFixtures() {
 
   std::ofstream cities("CITY.DAT", std::ios::binary);
   cities << "% Orte fuer die Messung\n% Name, Breite, Laenge\n\n";
-  for (int j = 0; j < CityCount; ++j) cities << "Ort Nummer " << j << "," << (j % 170) - 85 << ".25," << j - 99.5 << "\n";
+  for (int j = 0; j < CityCount; ++j)
+    cities << "Ort Nummer " << j << "," << (j % 170) - 85 << ".25," << j - 99.5 << "\n";
 }
 
 void BM_ReadFloatCoastlines(benchmark::State& state) {

@@ -23,12 +23,12 @@
 #include <benchmark/benchmark.h>
 
 #include "astro/maths.h"
-#include "earthmap/map_drawing.h"
-#include "mapfiles/map_point.h"
 #include "base/colors.h"
+#include "earthmap/map_drawing.h"
 #include "graphics/drawing_window.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
+#include "mapfiles/map_point.h"
 
 #ifndef SONNENPFAD_DATA_DIR
 #error "SONNENPFAD_DATA_DIR must name the folder of the shipped map files"

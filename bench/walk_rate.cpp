@@ -21,13 +21,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "journey/journey_canvas.h"
 #include "app/journey_driver.h"
-#include "journey/walk.h"
 #include "app/window_canvas.h"
 #include "bench/window_measurement.h"
 #include "graphics/drawing_window.h"
 #include "graphics/input_dialog.h"
+#include "journey/journey_canvas.h"
+#include "journey/walk.h"
 
 namespace {
 

@@ -111,8 +111,7 @@ std::optional<UsageError> ReadSize(std::string_view option, std::string_view tex
   auto inRange = [](std::int32_t side) { return side >= MinPictureSide && side <= MaxPictureSide; };
   if (!inRange(width.value) || !inRange(height.value))
     return UsageError{OptionAndValue(option, text) + ": Breite und Höhe müssen zwischen " +
-                      std::to_string(MinPictureSide) + " und " + std::to_string(MaxPictureSide) +
-                      " Pixel liegen."};
+                      std::to_string(MinPictureSide) + " und " + std::to_string(MaxPictureSide) + " Pixel liegen."};
   picture.width = width.value;
   picture.height = height.value;
   return std::nullopt;
@@ -179,8 +178,8 @@ std::string_view OptionOfField(journey::JourneyField field) {
 }
 
 Command ParseWalk(std::span<const std::string_view> arguments) {
-  static constexpr std::string_view valueOptions[] = {"--lat",   "--lon",   "--date", "--speed", "--step",
-                                                      "--max-hours", "--track", "--png", "--bmp", "--size"};
+  static constexpr std::string_view valueOptions[] = {"--lat",       "--lon",   "--date", "--speed", "--step",
+                                                      "--max-hours", "--track", "--png",  "--bmp",   "--size"};
   static constexpr std::string_view flagOptions[] = {"--json", "--cities"};
   auto split = SplitOptions(arguments, "walk", valueOptions, flagOptions);
   if (auto* error = std::get_if<UsageError>(&split)) return *error;
@@ -310,7 +309,8 @@ Command ParseSun(std::span<const std::string_view> arguments) {
     if (error) return *error;
   }
 
-  if (auto problem = journey::CheckLatitude(options.latitudeDeg)) return Refused("--lat", latitudeText, problem->message);
+  if (auto problem = journey::CheckLatitude(options.latitudeDeg))
+    return Refused("--lat", latitudeText, problem->message);
   if (auto problem = journey::CheckLongitude(options.longitudeDeg))
     return Refused("--lon", longitudeText, problem->message);
   options.longitudeDeg = journey::FoldedLongitude(options.longitudeDeg);
@@ -320,8 +320,7 @@ Command ParseSun(std::span<const std::string_view> arguments) {
       return UsageError{OptionAndValue("--jd", julianDateText) +
                         ": Das Julianische Datum muss zwischen 0 und 100000000000 liegen."};
     const ClockInstant instant = ClockInstantOfJulianDate(*options.julianDate);
-    if (auto problem = journey::CheckYear(instant.date.Year))
-      return Refused("--jd", julianDateText, problem->message);
+    if (auto problem = journey::CheckYear(instant.date.Year)) return Refused("--jd", julianDateText, problem->message);
     options.date = instant.date;
     options.clockHm = astro::HoursToHm(instant.clockHours);
     return options;
@@ -338,9 +337,8 @@ Command ParseSun(std::span<const std::string_view> arguments) {
 bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
   if (text.size() < ending.size()) return false;
   const std::string_view tail = text.substr(text.size() - ending.size());
-  return std::equal(tail.begin(), tail.end(), ending.begin(), [](char a, char b) {
-    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-  });
+  return std::equal(tail.begin(), tail.end(), ending.begin(),
+                    [](char a, char b) { return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b; });
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <variant>
 
+#include "astro/time.h"
 #include "journey/parameter_check.h"
 #include "journey/parameter_texts.h"
-#include "astro/time.h"
 
 namespace cli {
 
@@ -26,8 +26,8 @@ inline constexpr long double DefaultMaxHours = 72.0L;
 // Pictures of a walk's final screen, as the window shows it once the summary is
 // printed (or, where the walk is stopped, with the path walked so far).
 struct PictureOptions {
-  std::string pngPath;  // empty: no PNG is written
-  std::string bmpPath;  // empty: no BMP is written
+  std::string pngPath;        // empty: no PNG is written
+  std::string bmpPath;        // empty: no BMP is written
   std::int32_t width = 1920;  // pixels, MinPictureSide … MaxPictureSide
   std::int32_t height = 1080;
   bool cities = false;  // draw the cities, as the answer "j" does
@@ -46,7 +46,7 @@ struct WalkOptions {
   journey::JourneyParameters journey{51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L};
   long double maxHours = DefaultMaxHours;  // > 0, finite
   bool json = false;
-  std::string trackPath;  // empty: no track is written
+  std::string trackPath;                       // empty: no track is written
   TrackFormat trackFormat = TrackFormat::Csv;  // meaningful only with a trackPath
   PictureOptions picture;
   // The values as typed (Latin-1), as the start screen of a picture prints them, and

@@ -118,8 +118,7 @@ void WriteSunText(std::ostream& out, const SunReport& sun) {
       << "Ekliptikale Länge:   " << Degrees(sun.eclipticLongitude) << '\n'
       << "Ekliptikale Breite:  " << Degrees(sun.eclipticLatitude) << '\n'
       << "Entfernung:          " << Fixed(sun.distanceAu, 8) << " AE\n"
-      << "Rektaszension:       " << HourAngleText(sun.rightAscension) << " (" << Degrees(sun.rightAscension)
-      << ")\n"
+      << "Rektaszension:       " << HourAngleText(sun.rightAscension) << " (" << Degrees(sun.rightAscension) << ")\n"
       << "Deklination:         " << Degrees(sun.declination) << '\n'
       << "Azimut:              " << Degrees(sun.azimuth) << " (von Süden, positiv nach Westen)\n"
       << "Höhe:                " << Degrees(sun.altitude) << '\n'

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "journey/journey_state.h"
-#include "journey/walk.h"
 #include "astro/coordinates.h"
 #include "astro/maths.h"
 #include "astro/sun.h"
 #include "astro/sun_theory.h"
+#include "journey/journey_state.h"
+#include "journey/walk.h"
 
 namespace cli {
 

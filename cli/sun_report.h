@@ -1,8 +1,8 @@
 #pragma once
 
-#include "journey/sunrise.h"
 #include "astro/time.h"
 #include "cli/options.h"
+#include "journey/sunrise.h"
 
 namespace cli {
 
@@ -14,13 +14,13 @@ struct SunReport {
   long double clockHours;         // its clock time, decimal hours
   long double eclipticLongitude;  // in [0, 2pi)
   long double eclipticLatitude;
-  long double distanceAu;         // Earth–Sun distance, astronomical units
-  long double rightAscension;     // in [0, 2pi), axes turned by the program's fixed obliquity
+  long double distanceAu;      // Earth–Sun distance, astronomical units
+  long double rightAscension;  // in [0, 2pi), axes turned by the program's fixed obliquity
   long double declination;
-  long double azimuth;            // from south, positive towards west, in [-pi, pi]
-  long double altitude;           // of the Sun's centre, no refraction
-  journey::DayClass dayClass;         // of the date at the place
-  long double sunrise;            // decimal clock hours, not reduced into 0 … 24
+  long double azimuth;         // from south, positive towards west, in [-pi, pi]
+  long double altitude;        // of the Sun's centre, no refraction
+  journey::DayClass dayClass;  // of the date at the place
+  long double sunrise;         // decimal clock hours, not reduced into 0 … 24
   long double sunset;
 };
 

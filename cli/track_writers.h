@@ -39,8 +39,8 @@ std::unique_ptr<TrackWriter> MakeTrackWriter(TrackFormat format, std::FILE* out,
 // Where the straight line from one point to the next, drawn the short way round,
 // crosses the ±180° meridian; nothing when the longitudes differ by 180° or less.
 struct AntimeridianCrossing {
-  long double fraction;            // of the way from `from` to `to`, in [0, 1]
-  long double latitudeDeg;         // at the crossing, linear in longitude
+  long double fraction;             // of the way from `from` to `to`, in [0, 1]
+  long double latitudeDeg;          // at the crossing, linear in longitude
   long double leavingLongitudeDeg;  // 180 or -180: the edge the line leaves by
 };
 std::optional<AntimeridianCrossing> CrossingOfAntimeridian(const TrackPoint& from, const TrackPoint& to);

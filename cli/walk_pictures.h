@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "journey/parameter_texts.h"
 #include "cli/options.h"
 #include "cli/walk_runner.h"
+#include "journey/parameter_texts.h"
 
 namespace cli {
 

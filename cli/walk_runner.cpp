@@ -4,10 +4,10 @@
 #include <limits>
 #include <string_view>
 
+#include "astro/maths.h"
 #include "journey/journey_canvas.h"
 #include "journey/summary.h"
 #include "journey/walk.h"
-#include "astro/maths.h"
 
 namespace cli {
 

@@ -13,12 +13,12 @@
 
 #include "astro/extended_trig.h"
 #include "astro/maths.h"
-#include "earthmap/map_layers.h"
-#include "mapfiles/packed_reader.h"
-#include "mapfiles/packed_writer.h"
 #include "base/files.h"
+#include "earthmap/map_layers.h"
 #include "graphics/graphics_cursor.h"
 #include "graphics/world_window.h"
+#include "mapfiles/packed_reader.h"
+#include "mapfiles/packed_writer.h"
 
 namespace earthmap {
 
@@ -97,8 +97,8 @@ class StoredCallbacks {
 
 // One point of a packed file through the stored callbacks: into the block's table,
 // and a segment from the previous point or a pen move.
-void DrawFilePoint(MapDrawing& drawing, const mapfiles::RunningPosition& position, std::size_t index, bool continuesLine,
-                   base::ColorIndex color) {
+void DrawFilePoint(MapDrawing& drawing, const mapfiles::RunningPosition& position, std::size_t index,
+                   bool continuesLine, base::ColorIndex color) {
   const mapfiles::MapPoint point = mapfiles::MapPointAt(position.lon, position.lat);
   mapfiles::MapPoint shown = point;
   drawing.copyPoint(point, shown);
@@ -154,7 +154,8 @@ std::size_t SampleCircle(mapfiles::PointTable& buffer, Sample sample) {
 bool GraticuleFull(const mapfiles::PolylineList& list) { return list.count >= mapfiles::MaxPolylines; }
 
 void AddGraticuleLine(mapfiles::PolylineList& list, const mapfiles::PointTable& buffer, std::size_t m) {
-  list.lines[static_cast<std::size_t>(list.count)] = mapfiles::MakePolyline(std::span<const mapfiles::MapPoint>(buffer.data(), m));
+  list.lines[static_cast<std::size_t>(list.count)] =
+      mapfiles::MakePolyline(std::span<const mapfiles::MapPoint>(buffer.data(), m));
   ++list.count;
 }
 
@@ -163,7 +164,8 @@ void AddCirclesOfLatitude(mapfiles::PolylineList& list, mapfiles::PointTable& bu
   // steps than the table has lines could not be stored anyway; the bound also ends
   // the walk when s is too small to change a float.
   float phi = 0.0f;
-  for (std::int32_t i = 0; i < mapfiles::MaxPolylines && phi - s > -astro::HalfPi; ++i) phi = static_cast<float>(phi - s);
+  for (std::int32_t i = 0; i < mapfiles::MaxPolylines && phi - s > -astro::HalfPi; ++i)
+    phi = static_cast<float>(phi - s);
   while (phi < astro::HalfPi && !GraticuleFull(list)) {
     const astro::SineCosine latitude = astro::SinCos(phi);
     const auto sinPhi = static_cast<float>(latitude.sine);
@@ -267,8 +269,8 @@ void BuildGraticule(MapDrawing& drawing, mapfiles::PointTable& buffer, long doub
 
 void FreeGraticule(MapDrawing& drawing) { mapfiles::ReleasePolylines(drawing.Graticule); }
 
-void DrawPolylines(const mapfiles::PolylineList& list, std::int32_t count, const CopyPointProc& copyPoint, base::ColorIndex color,
-                   const VisibleFunc& isVisible, const ProjectProc& project) {
+void DrawPolylines(const mapfiles::PolylineList& list, std::int32_t count, const CopyPointProc& copyPoint,
+                   base::ColorIndex color, const VisibleFunc& isVisible, const ProjectProc& project) {
   graphics::GraphicsCursor& cursor = graphics::Cursor();
   graphics::DrawingKernel& kernel = graphics::Kernel();
   const std::int32_t lines = std::clamp(count, 0, mapfiles::MaxPolylines);
@@ -334,10 +336,11 @@ void DrawCityDot(std::int32_t x, std::int32_t y, base::ColorIndex color) {
     }
 }
 
-void DrawEarthMap(MapDrawing& drawing, mapfiles::MapFiles& files, const CopyPointProc& copyPoint, const ProjectProc& project,
-                  const VisibleFunc& isVisible, base::ColorIndex coastColor, bool withBorders, bool withGraticule,
-                  bool withCities, long double graticuleStep, base::ColorIndex borderColor, base::ColorIndex graticuleColor,
-                  base::ColorIndex cityColor, std::int32_t coastFileCount, bool fillSeas, bool withLake1, bool withLake2) {
+void DrawEarthMap(MapDrawing& drawing, mapfiles::MapFiles& files, const CopyPointProc& copyPoint,
+                  const ProjectProc& project, const VisibleFunc& isVisible, base::ColorIndex coastColor,
+                  bool withBorders, bool withGraticule, bool withCities, long double graticuleStep,
+                  base::ColorIndex borderColor, base::ColorIndex graticuleColor, base::ColorIndex cityColor,
+                  std::int32_t coastFileCount, bool fillSeas, bool withLake1, bool withLake2) {
   const StoredCallbacks stored(drawing, copyPoint, project, isVisible);
 
   if (coastFileCount == 0) DrawMapFile(drawing, files, std::string(mapfiles::PackedCoastFile), coastColor);
@@ -367,11 +370,12 @@ void DrawEarthMap(MapDrawing& drawing, mapfiles::MapFiles& files, const CopyPoin
 
 void DrawEarthMap(const CopyPointProc& copyPoint, const ProjectProc& project, const VisibleFunc& isVisible,
                   base::ColorIndex coastColor, bool withBorders, bool withGraticule, bool withCities,
-                  long double graticuleStep, base::ColorIndex borderColor, base::ColorIndex graticuleColor, base::ColorIndex cityColor,
-                  std::int32_t coastFileCount, bool fillSeas, bool withLake1, bool withLake2) {
-  DrawEarthMap(MapDrawingState(), mapfiles::MapFileState(), copyPoint, project, isVisible, coastColor, withBorders, withGraticule,
-               withCities, graticuleStep, borderColor, graticuleColor, cityColor, coastFileCount, fillSeas, withLake1,
-               withLake2);
+                  long double graticuleStep, base::ColorIndex borderColor, base::ColorIndex graticuleColor,
+                  base::ColorIndex cityColor, std::int32_t coastFileCount, bool fillSeas, bool withLake1,
+                  bool withLake2) {
+  DrawEarthMap(MapDrawingState(), mapfiles::MapFileState(), copyPoint, project, isVisible, coastColor, withBorders,
+               withGraticule, withCities, graticuleStep, borderColor, graticuleColor, cityColor, coastFileCount,
+               fillSeas, withLake1, withLake2);
 }
 
 void ReleaseMapData(MapDrawing& drawing, mapfiles::MapFiles& files) {

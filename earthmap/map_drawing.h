@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "mapfiles/map_point.h"
 #include "base/colors.h"
+#include "mapfiles/map_point.h"
 
 namespace earthmap {
 
@@ -30,8 +30,8 @@ using ProjectProc = std::function<void(const mapfiles::MapPoint& point, std::int
 // missing-map-file handler, which does not return; a damaged one raises IoError.
 void DrawEarthMap(const CopyPointProc& copyPoint, const ProjectProc& project, const VisibleFunc& isVisible,
                   base::ColorIndex coastColor, bool withBorders, bool withGraticule, bool withCities,
-                  long double graticuleStep, base::ColorIndex borderColor,
-                  base::ColorIndex graticuleColor, base::ColorIndex cityColor,
-                  std::int32_t coastFileCount, bool fillSeas, bool withLake1, bool withLake2);
+                  long double graticuleStep, base::ColorIndex borderColor, base::ColorIndex graticuleColor,
+                  base::ColorIndex cityColor, std::int32_t coastFileCount, bool fillSeas, bool withLake1,
+                  bool withLake2);
 
 }  // namespace earthmap

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "base/colors.h"
 #include "earthmap/map_drawing.h"
+#include "graphics/kernel.h"
 #include "mapfiles/map_files.h"
 #include "mapfiles/map_point.h"
 #include "mapfiles/packed_records.h"
-#include "base/colors.h"
-#include "graphics/kernel.h"
 
 // The layers of the world map one by one, and the state they share. DrawEarthMap
 // (map_drawing.h) runs them in order on the program's instances; the forms here take
@@ -75,11 +75,11 @@ struct MapDrawing {
 MapDrawing& MapDrawingState();
 
 // DrawEarthMap of map_drawing.h on the given states.
-void DrawEarthMap(MapDrawing& drawing, mapfiles::MapFiles& files, const CopyPointProc& copyPoint, const ProjectProc& project,
-                  const VisibleFunc& isVisible, base::ColorIndex coastColor, bool withBorders, bool withGraticule,
-                  bool withCities, long double graticuleStep, base::ColorIndex borderColor,
-                  base::ColorIndex graticuleColor, base::ColorIndex cityColor, std::int32_t coastFileCount,
-                  bool fillSeas, bool withLake1, bool withLake2);
+void DrawEarthMap(MapDrawing& drawing, mapfiles::MapFiles& files, const CopyPointProc& copyPoint,
+                  const ProjectProc& project, const VisibleFunc& isVisible, base::ColorIndex coastColor,
+                  bool withBorders, bool withGraticule, bool withCities, long double graticuleStep,
+                  base::ColorIndex borderColor, base::ColorIndex graticuleColor, base::ColorIndex cityColor,
+                  std::int32_t coastFileCount, bool fillSeas, bool withLake1, bool withLake2);
 
 // Draws the packed map file fileName in color through the callbacks stored in
 // drawing, block by block as it is decoded. A segment with a hidden end, or one whose

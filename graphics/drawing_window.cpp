@@ -20,7 +20,7 @@ namespace graphics {
 
 namespace {
 
-constexpr int TickIntervalMs = 1;       // ms; as fast as the platform delivers ticks
+constexpr int TickIntervalMs = 1;      // ms; as fast as the platform delivers ticks
 constexpr int DefaultFontHeight = 13;  // pixels
 
 QString ProgramCaption() { return QFile::decodeName(QByteArray::fromStdString(ProgramName())); }

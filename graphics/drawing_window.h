@@ -11,8 +11,8 @@
 #include <QWidget>
 
 #include "base/io_error.h"
-#include "graphics/key_buffer.h"
 #include "base/program_paths.h"
+#include "graphics/key_buffer.h"
 
 class QDialog;
 

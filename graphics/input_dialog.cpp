@@ -18,17 +18,17 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "graphics/drawing_window.h"
 #include "base/latin1.h"
+#include "graphics/drawing_window.h"
 
 namespace graphics {
 
 namespace {
 
-constexpr std::int32_t MinimumDialogWidth = 344;  // pixels, outer
-constexpr std::int32_t DialogMargin = 70;         // pixels beside prompt and edit field
-constexpr std::int32_t PixelsPerCharacter = 15;   // pixels of edit field per proposed character
-constexpr std::int32_t MinimumEditWidth = 150;    // pixels
+constexpr std::int32_t MinimumDialogWidth = 344;      // pixels, outer
+constexpr std::int32_t DialogMargin = 70;             // pixels beside prompt and edit field
+constexpr std::int32_t PixelsPerCharacter = 15;       // pixels of edit field per proposed character
+constexpr std::int32_t MinimumEditWidth = 150;        // pixels
 constexpr std::size_t LongestSizedProposal = 100000;  // characters; keeps the sizes in range
 
 constexpr int ClientWidth = 336;   // pixels, as created
@@ -109,8 +109,7 @@ QIcon ProhibitionPicture() {
 
 InputDialogLayout LayOutInputDialog(std::int32_t promptWidth, std::size_t proposalLength,
                                     std::int32_t currentEditWidth) {
-  const auto ew =
-      static_cast<std::int32_t>(std::min(proposalLength, LongestSizedProposal)) * PixelsPerCharacter;
+  const auto ew = static_cast<std::int32_t>(std::min(proposalLength, LongestSizedProposal)) * PixelsPerCharacter;
   std::int32_t w = MinimumDialogWidth;
   if (promptWidth > w - DialogMargin) w = promptWidth + DialogMargin;
 

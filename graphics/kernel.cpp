@@ -314,7 +314,8 @@ void DrawingKernel::PutPixel(std::int32_t x, std::int32_t y, base::ColorIndex co
   Report(QRect(x, y, 1, 1));
 }
 
-void DrawingKernel::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, base::ColorIndex color) {
+void DrawingKernel::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                             base::ColorIndex color) {
   state_.penColor = Entry(color);
   if (!state_.surface || state_.surface->isNull()) return;
   QImage& image = *state_.surface;

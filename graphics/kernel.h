@@ -70,7 +70,8 @@ class DrawingKernel {
   // Palette[index] := (factor·red, factor·green, factor·blue) as the surface shows
   // it, learnt through pixel (0, 0), which keeps the colour. Products are held to
   // 0 … 255; an index outside 0 … 255 changes nothing.
-  void SetPaletteEntry(base::ColorIndex index, std::int32_t factor, std::int32_t red, std::int32_t green, std::int32_t blue);
+  void SetPaletteEntry(base::ColorIndex index, std::int32_t factor, std::int32_t red, std::int32_t green,
+                       std::int32_t blue);
   // Entries i = 0 … 255 := BaseColors[i mod 16] × 4, then entry 15 pure white; gives
   // the named colour indices their values and sets the text background to white.
   // Leaves pixel (0, 0) white.
@@ -177,9 +178,9 @@ class DrawingKernel {
     QRgb fillColor = qRgb(255, 255, 255);  // also the brush colour
     bool outlineOn = true;
     base::ColorIndex outlineIndex = 0;
-    base::ColorIndex textBackground = 0;       // -1: transparent
-    std::int32_t justifyHorizontal = 0;  // 0 text starts at x, 1 centred on x, 2 ends at x
-    std::int32_t justifyVertical = 0;    // 0 bottom edge at y, 1 centred on y, 2 top edge at y
+    base::ColorIndex textBackground = 0;  // -1: transparent
+    std::int32_t justifyHorizontal = 0;   // 0 text starts at x, 1 centred on x, 2 ends at x
+    std::int32_t justifyVertical = 0;     // 0 bottom edge at y, 1 centred on y, 2 top edge at y
     PixelPoint textCursor{0, 0};
     std::int32_t cellWidth = 0;   // pixels, width of "T" in the current font
     std::int32_t cellHeight = 0;  // pixels, height of "T" in the current font

@@ -7,7 +7,7 @@ namespace graphics {
 namespace {
 
 constexpr std::uint8_t EnterCode = 23;
-constexpr std::uint8_t FirstFunctionKeyCode = 1;       // F1
+constexpr std::uint8_t FirstFunctionKeyCode = 1;        // F1
 constexpr std::uint8_t FirstShiftFunctionKeyCode = 28;  // Shift+F1
 
 // Code of a navigation key, 0 for any other key.
@@ -40,10 +40,8 @@ bool IsModifierKey(int key) {
     case Qt::Key_Hyper_R:
     case Qt::Key_CapsLock:
     case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-      return true;
-    default:
-      return false;
+    case Qt::Key_ScrollLock: return true;
+    default: return false;
   }
 }
 
@@ -72,8 +70,7 @@ MappedKey MapKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) 
   MappedKey mapped;
   if (IsModifierKey(key)) return mapped;
 
-  const Qt::KeyboardModifiers held =
-      modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   if (held == Qt::ControlModifier && key == Qt::Key_C) {
     mapped.endProgram = true;
     return mapped;
@@ -94,17 +91,10 @@ MappedKey MapKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) 
 
   switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      mapped.codes.push_back(static_cast<char>(EnterCode));
-      return mapped;
-    case Qt::Key_Escape:
-      mapped.codes.push_back('\x1b');
-      return mapped;
-    case Qt::Key_Backspace:
-      mapped.codes.push_back('\b');
-      return mapped;
-    default:
-      break;
+    case Qt::Key_Enter: mapped.codes.push_back(static_cast<char>(EnterCode)); return mapped;
+    case Qt::Key_Escape: mapped.codes.push_back('\x1b'); return mapped;
+    case Qt::Key_Backspace: mapped.codes.push_back('\b'); return mapped;
+    default: break;
   }
 
   // The character path. Some platforms (and synthetic events) report Ctrl+letter

@@ -4,9 +4,9 @@
 
 #include <QApplication>
 
+#include "base/number_text.h"
 #include "graphics/input_dialog.h"
 #include "graphics/kernel.h"
-#include "base/number_text.h"
 
 namespace graphics {
 
@@ -56,8 +56,9 @@ void InputReal(std::string_view prompt, std::string& text, long double& value, c
 }
 
 void InputInteger(std::string_view prompt, std::string& text, std::int32_t& value, const IntegerCheck& check) {
-  value =
-      AskUntilAccepted(prompt, text, [](const std::string& typed) { return base::ParseInteger(typed); }, check).value;
+  value = AskUntilAccepted(
+              prompt, text, [](const std::string& typed) { return base::ParseInteger(typed); }, check)
+              .value;
 }
 
 }  // namespace graphics

@@ -23,8 +23,7 @@ using IntegerCheck = std::function<std::optional<std::string>(std::int32_t value
 void InputReal(std::string_view prompt, std::string& text, long double& value, const RealCheck& check = nullptr);
 
 // The same for a signed 32-bit integer, parsed as it was typed (no comma rule).
-void InputInteger(std::string_view prompt, std::string& text, std::int32_t& value,
-                  const IntegerCheck& check = nullptr);
+void InputInteger(std::string_view prompt, std::string& text, std::int32_t& value, const IntegerCheck& check = nullptr);
 
 // How the prompts answer a refused value: the bell (the character 7 written as
 // flowing text and an audible beep), then reason (Latin-1) written with WriteLine,

@@ -17,8 +17,7 @@ std::int32_t ToPixel(long double v) {
 
 }  // namespace
 
-void WorldWindow::SetViewport(std::int32_t pixelX1, std::int32_t pixelX2, std::int32_t pixelY1,
-                              std::int32_t pixelY2) {
+void WorldWindow::SetViewport(std::int32_t pixelX1, std::int32_t pixelX2, std::int32_t pixelY1, std::int32_t pixelY2) {
   PixelX1 = pixelX1;
   PixelX2 = pixelX2;
   PixelY1 = pixelY1;

@@ -31,9 +31,9 @@ inline constexpr long double StopAltitude = -0.016289157908863077941L;
 // Turning points closer than 0.01° (radians) to the start or end are not reported.
 inline constexpr long double TurningTolerance = 0.00017453292519943295769L;
 inline constexpr long double PlanningHorizon = 24.0L;  // hours of clock time
-inline constexpr std::int32_t JumpLimit = 100;  // pixels; a longer jump is not drawn
-inline constexpr std::int32_t HourMarkRadius = 2;  // pixels
-inline constexpr std::int32_t PathLineWidth = 2;   // pixels
+inline constexpr std::int32_t JumpLimit = 100;         // pixels; a longer jump is not drawn
+inline constexpr std::int32_t HourMarkRadius = 2;      // pixels
+inline constexpr std::int32_t PathLineWidth = 2;       // pixels
 // Obliquity of the ecliptic, fixed at 23.5° (radians); no time-dependent value is used.
 inline constexpr long double Obliquity = 0.4101523742186674506L;
 
@@ -46,9 +46,9 @@ struct JourneyState {
   GeoPosition Position;
   GeoPosition Start;
   astro::DateRec JourneyDate{};
-  long double Speed = 0.0L;       // km/h
-  long double StepLength = 0.0L;  // km per step
-  long double StepHours = 0.0L;   // hours per step: StepLength / Speed
+  long double Speed = 0.0L;           // km/h
+  long double StepLength = 0.0L;      // km per step
+  long double StepHours = 0.0L;       // hours per step: StepLength / Speed
   long double NoonJulianDate = 0.0L;  // Julian date of clock time 12.00 on JourneyDate
   long double SunRightAscension = 0.0L;
   long double SunDeclination = 0.0L;

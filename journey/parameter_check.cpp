@@ -64,20 +64,22 @@ std::optional<ParameterProblem> CheckDay(astro::DateRec date) {
 
 std::optional<ParameterProblem> CheckSpeed(long double speed) {
   if (!(speed > 0.0L) || !std::isfinite(speed))
-    return Problem(JourneyField::Speed, "Die Geschwindigkeit muss gr\xF6\xDF" "er als 0 km/h sein.");
+    return Problem(JourneyField::Speed, "Die Geschwindigkeit muss gr\xF6\xDF"
+                                        "er als 0 km/h sein.");
   return std::nullopt;
 }
 
 std::optional<ParameterProblem> CheckStepLength(long double stepLength, long double speed) {
   if (!(stepLength > 0.0L))
-    return Problem(JourneyField::StepLength, "Das Integrationsintervall muss gr\xF6\xDF" "er als 0 km sein.");
+    return Problem(JourneyField::StepLength, "Das Integrationsintervall muss gr\xF6\xDF"
+                                             "er als 0 km sein.");
   if (!(stepLength <= LongestStep))
-    return Problem(JourneyField::StepLength, "Das Integrationsintervall darf h\xF6" "chstens 10000 km betragen.");
+    return Problem(JourneyField::StepLength, "Das Integrationsintervall darf h\xF6"
+                                             "chstens 10000 km betragen.");
   // A step of more than a day would carry the clock, and with it the Sun's series,
   // arbitrarily far from the journey date.
   if (!(stepLength / speed <= PlanningHorizon))
-    return Problem(JourneyField::StepLength,
-                   "Ein Schritt dauert bei dieser Geschwindigkeit l\xE4nger als 24 Stunden.");
+    return Problem(JourneyField::StepLength, "Ein Schritt dauert bei dieser Geschwindigkeit l\xE4nger als 24 Stunden.");
   if (!(PlanningHorizon * speed / stepLength <= MaxPlanningSteps))
     return Problem(JourneyField::StepLength,
                    "Das Integrationsintervall ist zu klein: mehr als 5 Millionen Schritte am Tag.");

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "journey/journey_state.h"
 #include "astro/time.h"
+#include "journey/journey_state.h"
 
 namespace journey {
 

@@ -10,9 +10,9 @@ namespace journey {
 
 namespace {
 
-constexpr std::int32_t RightMargin = 10;        // pixels
+constexpr std::int32_t RightMargin = 10;            // pixels
 constexpr std::int32_t FirstLineAboveBottom = 100;  // pixels
-constexpr std::int32_t LineSpacing = 15;        // pixels
+constexpr std::int32_t LineSpacing = 15;            // pixels
 
 // Width codes w.d of the number fields: d decimals in w + d + 2 characters.
 constexpr long double TotalsFormat = 4.1L;
@@ -35,18 +35,18 @@ std::vector<std::string> JourneySummaryLines(const JourneyState& state) {
   const PathExtremes& extremes = state.PathExtremes;
   const GeoPosition& end = state.Position;
   std::vector<std::string> lines;
-  lines.push_back("ges. Wegstrecke:" + base::RealToStr(state.StepCount * state.StepLength, TotalsFormat) +
-                  " km");
+  lines.push_back("ges. Wegstrecke:" + base::RealToStr(state.StepCount * state.StepLength, TotalsFormat) + " km");
   lines.push_back("Gesamtzeit:" + base::RealToStr(state.StepCount * state.StepHours, TotalsFormat) + " h");
   lines.push_back("Zielort:" + PlaceText(end));
   const long double distance =
-      astro::AngularDistance(state.Start.Longitude, state.Start.Latitude, end.Longitude, end.Latitude) *
-      EarthRadius;
+      astro::AngularDistance(state.Start.Longitude, state.Start.Latitude, end.Longitude, end.Latitude) * EarthRadius;
   lines.push_back("Entfernung vom Startort:" + base::RealToStr(distance, DistanceFormat) + " km");
   if (extremes.North.Latitude > state.Start.Latitude + TurningTolerance)
     lines.push_back("n\xF6rdl. Umkehrpunkt:" + PlaceText(extremes.North));
   if (extremes.South.Latitude < end.Latitude - TurningTolerance)
-    lines.push_back(" s\xFC" "dl. Umkehrpunkt:" + PlaceText(extremes.South));
+    lines.push_back(" s\xFC"
+                    "dl. Umkehrpunkt:" +
+                    PlaceText(extremes.South));
   lines.push_back("\xF6stl. Umkehrpunkt:" + PlaceText(extremes.East));
   if (extremes.West.Longitude < end.Longitude - TurningTolerance)
     lines.push_back("westl. Umkehrpunkt:" + PlaceText(extremes.West));

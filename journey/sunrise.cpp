@@ -63,9 +63,8 @@ DayClass SunRiseSet(JourneyState& state) {
       break;
     case DayClass::RisesAndSets: {
       // Cosine of the hour angle at which the Sun's centre stands at RiseAltitude.
-      const long double cosHourAngle =
-          (astro::Sin(RiseAltitude) - astro::Sin(latitude) * astro::Sin(declination)) / astro::Cos(latitude) /
-          astro::Cos(declination);
+      const long double cosHourAngle = (astro::Sin(RiseAltitude) - astro::Sin(latitude) * astro::Sin(declination)) /
+                                       astro::Cos(latitude) / astro::Cos(declination);
       if (std::fabs(cosHourAngle) > 1.0L) {  // never down to RiseAltitude: a day-long day
         state.Sunrise = 0.0L;
         state.Sunset = 24.0L;

@@ -6,9 +6,9 @@ namespace journey {
 
 // How the Sun behaves at a place on one day, judged from the geometric horizon.
 enum class DayClass {
-  AlwaysBelow = 0,   // polar night
+  AlwaysBelow = 0,  // polar night
   RisesAndSets = 1,
-  AlwaysAbove = 2,   // midnight sun
+  AlwaysAbove = 2,  // midnight sun
 };
 
 // Sunrise and sunset at state.Position (radians) for the Sun's equatorial position

@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "journey/parameter_check.h"
-#include "journey/summary.h"
-#include "journey/sunrise.h"
 #include "astro/coordinates.h"
 #include "astro/extended_trig.h"
 #include "astro/maths.h"
 #include "astro/sun.h"
 #include "astro/time.h"
+#include "journey/parameter_check.h"
+#include "journey/summary.h"
+#include "journey/sunrise.h"
 
 namespace journey {
 
@@ -93,8 +93,7 @@ void UpdateSunHorizontal(JourneyState& state, long double clockHours) {
   const long double siderealTime =
       astro::LocalSiderealTime(state.JourneyDate, astro::HoursToHm(clockHours), state.Position.Longitude);
   const astro::SineCosine observer = astro::SinCos(latitude);
-  astro::EquatorialToHorizontal(state.SunAzimuth, state.SunAltitude, observer.sine, observer.cosine,
-                                siderealTime);
+  astro::EquatorialToHorizontal(state.SunAzimuth, state.SunAltitude, observer.sine, observer.cosine, siderealTime);
 }
 
 void PrepareJourney(JourneyState& state) {

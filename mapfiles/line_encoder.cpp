@@ -19,11 +19,9 @@ struct RecordReach {
 
 constexpr RecordReach WordReach{AngleStep, AngleStep, -WordLonOffset, -WordLatOffset, 255};
 constexpr RecordReach NibbleReach{2.0L * AngleStep, AngleStep, -NibbleOffset * 2.0L * AngleStep,
-                                  -NibbleOffset * AngleStep, 15};
+                                  -NibbleOffset* AngleStep, 15};
 
-const RecordReach& ReachOf(PackedVariant variant) {
-  return variant == PackedVariant::Word ? WordReach : NibbleReach;
-}
+const RecordReach& ReachOf(PackedVariant variant) { return variant == PackedVariant::Word ? WordReach : NibbleReach; }
 
 // The code nearest to x, limited to 0 … maxCode.
 std::uint32_t NearestCode(long double x, std::uint32_t maxCode) {
@@ -59,10 +57,10 @@ long double Pieces(long double d, long double low, long double high) {
 }
 
 std::int32_t RecordsForStep(const RecordReach& reach, long double dLon, long double dLat) {
-  const long double lon = Pieces(dLon, reach.lonLow + reach.lonQuantum,
-                                 reach.lonLow + (reach.maxCode - 1) * reach.lonQuantum);
-  const long double lat = Pieces(dLat, reach.latLow + reach.latQuantum,
-                                 reach.latLow + (reach.maxCode - 1) * reach.latQuantum);
+  const long double lon =
+      Pieces(dLon, reach.lonLow + reach.lonQuantum, reach.lonLow + (reach.maxCode - 1) * reach.lonQuantum);
+  const long double lat =
+      Pieces(dLat, reach.latLow + reach.latQuantum, reach.latLow + (reach.maxCode - 1) * reach.latQuantum);
   return static_cast<std::int32_t>(std::max(lon, lat));  // at most about 650: |dLon|, |dLat| <= pi
 }
 
@@ -111,8 +109,8 @@ void WriteLineDeltaRecord(LineEncoder& encoder, long double lon, long double lat
 
 void CloseLineBlock(LineEncoder& encoder) {
   if (!encoder.blockOpen) return;
-  const auto record = PackStartRecord(encoder.startFlag, encoder.lonCode, encoder.latCode,
-                                      static_cast<std::uint32_t>(encoder.records));
+  const auto record =
+      PackStartRecord(encoder.startFlag, encoder.lonCode, encoder.latCode, static_cast<std::uint32_t>(encoder.records));
   std::copy(record.begin(), record.end(), encoder.out->begin() + static_cast<std::ptrdiff_t>(encoder.blockStart));
   encoder.blockOpen = false;
 }

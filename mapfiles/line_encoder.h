@@ -40,7 +40,7 @@ namespace mapfiles {
 struct LineEncoder {
   PackedVariant variant = PackedVariant::Nibble;
   std::vector<std::uint8_t>* out = nullptr;  // the file's content, appended to
-  RunningPosition position;  // where a reader stands after the records written so far
+  RunningPosition position;                  // where a reader stands after the records written so far
   bool blockOpen = false;
   std::size_t blockStart = 0;  // offset of the open block's StartRecord in *out
   std::int32_t records = 0;    // DeltaRecords of the open block

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <optional>
 
-#include "mapfiles/file_access.h"
 #include "base/files.h"
 #include "base/io_error.h"
 #include "base/number_text.h"
+#include "mapfiles/file_access.h"
 
 namespace mapfiles {
 
@@ -19,7 +19,7 @@ static_assert(std::bit_cast<std::uint32_t>(EndPairValue) == 0x418B7C99u, "999° 
 
 namespace {
 
-constexpr std::size_t PairSize = 8;  // bytes: two floats
+constexpr std::size_t PairSize = 8;                            // bytes: two floats
 constexpr std::int32_t MaxPackedDeltas = PointBufferSize - 1;  // a loaded block is at most 201 points
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
@@ -78,7 +78,9 @@ class NumberLines {
       const base::RealParse parsed = base::ParseReal(number);
       if (number.empty() || parsed.errorPosition != 0) Refuse("keine Zahl");
       const auto value = static_cast<float>(parsed.value);
-      if (std::isinf(value)) Refuse("Zahl au\xDF" "erhalb des Wertebereichs");
+      if (std::isinf(value))
+        Refuse("Zahl au\xDF"
+               "erhalb des Wertebereichs");
       return value;
     }
   }
@@ -99,8 +101,8 @@ void AppendFloat(std::vector<std::uint8_t>& bytes, float value) {
 }
 
 float FloatAt(const std::uint8_t* bytes) {
-  return std::bit_cast<float>(std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
-                              std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24);
+  return std::bit_cast<float>(std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
+                              std::uint32_t{bytes[3]} << 24);
 }
 
 void ClearList(PolylineList& list) {

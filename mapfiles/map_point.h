@@ -25,7 +25,7 @@ struct MapPoint {
 static_assert(sizeof(MapPoint) == 28, "a MapPoint is seven 4-byte floats without padding");
 
 // Bounds of the tables that hold map data in memory.
-inline constexpr std::int32_t MaxPolylines = 701;      // entries of a PolylineList
+inline constexpr std::int32_t MaxPolylines = 701;     // entries of a PolylineList
 inline constexpr std::int32_t PointBufferSize = 201;  // points of one polyline in memory
 
 // One line of map data: count points in an array owned by the Polyline, exactly count

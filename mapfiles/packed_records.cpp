@@ -25,10 +25,8 @@ std::array<std::uint8_t, StartRecordSize> PackStartRecord(bool startFlag, std::u
   latCode &= 0x1fffu;
   n &= 0x3ffu;
   return {static_cast<std::uint8_t>((lonCode >> 8) | (startFlag ? 0x80u : 0u)),
-          static_cast<std::uint8_t>(lonCode & 0xffu),
-          static_cast<std::uint8_t>((latCode >> 8) | ((n >> 8) << 6)),
-          static_cast<std::uint8_t>(latCode & 0xffu),
-          static_cast<std::uint8_t>(n & 0xffu)};
+          static_cast<std::uint8_t>(lonCode & 0xffu), static_cast<std::uint8_t>((latCode >> 8) | ((n >> 8) << 6)),
+          static_cast<std::uint8_t>(latCode & 0xffu), static_cast<std::uint8_t>(n & 0xffu)};
 }
 
 Delta DecodeNibbleDelta(std::uint8_t record) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/io_error.h"
 #include "mapfiles/file_access.h"
 #include "mapfiles/packed_records.h"
-#include "base/io_error.h"
 
 namespace mapfiles {
 

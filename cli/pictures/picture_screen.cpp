@@ -16,13 +16,13 @@
 
 #include "app/scene.h"
 #include "app/window_canvas.h"
-#include "mapfiles/map_files.h"
 #include "base/colors.h"
-#include "graphics/drawing_window.h"
 #include "base/io_error.h"
-#include "graphics/kernel.h"
 #include "base/latin1.h"
 #include "cli/replacing_file.h"
+#include "graphics/drawing_window.h"
+#include "graphics/kernel.h"
+#include "mapfiles/map_files.h"
 
 namespace cli {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "journey/parameter_texts.h"
 #include "cli/options.h"
 #include "cli/walk_pictures.h"
+#include "journey/parameter_texts.h"
 
 namespace cli {
 

@@ -21,10 +21,10 @@
 #include <gtest/gtest.h>
 
 #include "app/journey_parameters.h"
-#include "journey/parameter_check.h"
-#include "journey/parameter_texts.h"
 #include "graphics/drawing_window.h"
 #include "graphics/kernel.h"
+#include "journey/parameter_check.h"
+#include "journey/parameter_texts.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/scripted_user.h"
 
@@ -54,7 +54,10 @@ const PromptInfo PromptOrder[] = {
     {Prompt::Year, "Datum.Jahr", "year", "--date", "1999", 1999.0L},
     {Prompt::Speed, "v in km/h", "speed", "--speed", "4", 4.0L},
     {Prompt::Step, "Integrationsintervall in km", "step", "--step", "0,5", 0.5L},
-    {Prompt::Cities, "Sollen St\xE4" "dte gezeichnet werden?", "cities", nullptr, nullptr, 0.0L},
+    {Prompt::Cities,
+     "Sollen St\xE4"
+     "dte gezeichnet werden?",
+     "cities", nullptr, nullptr, 0.0L},
 };
 
 const PromptInfo& InfoOf(Prompt prompt) { return PromptOrder[static_cast<std::size_t>(prompt)]; }
@@ -94,10 +97,11 @@ const char* const LatitudeReason = "Die Breite muss zwischen -90\xB0 und 90\xB0 
 const char* const DayReason = "Diesen Tag gibt es in diesem Monat nicht.";
 const char* const MonthReason = "Der Monat muss zwischen 1 und 12 liegen.";
 const char* const YearReason = "Jahre vor -4711 werden nicht unterst\xFCtzt.";
-const char* const SpeedReason = "Die Geschwindigkeit muss gr\xF6\xDF" "er als 0 km/h sein.";
-const char* const StepZeroReason = "Das Integrationsintervall muss gr\xF6\xDF" "er als 0 km sein.";
-const char* const StepTooShortReason =
-    "Das Integrationsintervall ist zu klein: mehr als 5 Millionen Schritte am Tag.";
+const char* const SpeedReason = "Die Geschwindigkeit muss gr\xF6\xDF"
+                                "er als 0 km/h sein.";
+const char* const StepZeroReason = "Das Integrationsintervall muss gr\xF6\xDF"
+                                   "er als 0 km sein.";
+const char* const StepTooShortReason = "Das Integrationsintervall ist zu klein: mehr als 5 Millionen Schritte am Tag.";
 const char* const StepTooLongReason = "Ein Schritt dauert bei dieser Geschwindigkeit l\xE4nger als 24 Stunden.";
 
 Row Unreadable(Prompt at, std::string_view text, std::string name = {}) {
@@ -161,9 +165,7 @@ std::vector<Row> Catalogue() {
   rows.push_back({.name = "year -4711, the first one taken",
                   .answer = {Prompt::Year, "-4711", -4711.0L},
                   .verdict = Verdict::Accepted});
-  rows.push_back({.name = "year 100000",
-                  .answer = {Prompt::Year, "100000", 100000.0L},
-                  .verdict = Verdict::Accepted});
+  rows.push_back({.name = "year 100000", .answer = {Prompt::Year, "100000", 100000.0L}, .verdict = Verdict::Accepted});
 
   // Speed and step: positive, a step of at most 24 hours and at least 1/5000000 day.
   for (const char* text : {"0", "-5"})

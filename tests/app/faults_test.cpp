@@ -46,16 +46,16 @@
 #include "app/journey_driver.h"
 #include "app/picture_map.h"
 #include "astro/maths.h"
+#include "base/colors.h"
+#include "base/io_error.h"
+#include "graphics/drawing_window.h"
+#include "graphics/input_dialog.h"
+#include "graphics/kernel.h"
+#include "graphics/world_window.h"
 #include "mapfiles/line_encoder.h"
 #include "mapfiles/map_files.h"
 #include "mapfiles/map_point.h"
 #include "mapfiles/packed_records.h"
-#include "base/colors.h"
-#include "graphics/drawing_window.h"
-#include "graphics/input_dialog.h"
-#include "base/io_error.h"
-#include "graphics/kernel.h"
-#include "graphics/world_window.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/permission_override.h"
 #include "tests/support/scripted_user.h"
@@ -96,9 +96,8 @@ QImage PathMask(const QImage& screen) {
 // justification (horizontal, bottom), font and colour at (x, y), on a white screen;
 // -1 when the text alone would show no ink. The start texts and the help line are
 // drawn with a white background, so their cells hide the map below them.
-int TextCellDifference(const QImage& screen, std::int32_t x, std::int32_t y, std::int32_t horizontal,
-                       const char* font, std::int32_t size, std::int32_t bold, std::string_view text,
-                       base::ColorIndex colour) {
+int TextCellDifference(const QImage& screen, std::int32_t x, std::int32_t y, std::int32_t horizontal, const char* font,
+                       std::int32_t size, std::int32_t bold, std::string_view text, base::ColorIndex colour) {
   QImage alone(screen.size(), QImage::Format_RGB32);
   alone.fill(Qt::white);
   graphics::DrawingKernel kernel;
@@ -241,8 +240,7 @@ TEST_F(FaultsInTheProgram, AMapFileCutShortBetweenWalksGivesTheErrorBoxAndTheWal
     measure.Bind(&scratch, 8, 8, graphics::WindowDefaultFont());
     measure.SetFont("Courier", 12, 1);
     const std::int32_t cw = measure.CellWidth();
-    EXPECT_EQ(TextCellDifference(screen, mx - 10, 2 * cw, 2, "Courier", 12, 1, "22.12.2004", base::ColorBlack),
-              0)
+    EXPECT_EQ(TextCellDifference(screen, mx - 10, 2 * cw, 2, "Courier", 12, 1, "22.12.2004", base::ColorBlack), 0)
         << "the date";
     EXPECT_EQ(TextCellDifference(screen, mx, my, 2, "Courier", 12, 0,
                                  "\"Esc\": neue Eingabe, \"s\": Speichtung des Bildes, \"Strg-C\": Abbruch des "
@@ -351,8 +349,7 @@ TEST(FaultsBetweenWalksDeathTest, AMapFileThatVanishesEndsTheProgramWithItsMessa
     bool onlyTheMessageOnTheScreen;  // the coastlines come first: nothing else is drawn yet
     const char* expected;
   } cases[] = {
-      {"ERDE_1.BIN", true,
-       "first walk done.*box:\\[ \"ERDE_1\\.BIN\" nicht gefunden ! \\] line:\\[on the window\\]"},
+      {"ERDE_1.BIN", true, "first walk done.*box:\\[ \"ERDE_1\\.BIN\" nicht gefunden ! \\] line:\\[on the window\\]"},
       {"grenze_1.bin", false,
        "first walk done.*box:\\[ \"grenze_1\\.bin\" nicht gefunden ! \\] line:\\[on the window\\]"},
   };
@@ -512,12 +509,11 @@ void WriteMapLine(const QString& name, const std::vector<std::pair<double, doubl
   for (const auto& [lon, lat] : lonLatDeg)
     points.push_back(mapfiles::MapPointAt(lon * astro::DegreeFactor, lat * astro::DegreeFactor));
   std::vector<std::uint8_t> bytes;
-  ASSERT_TRUE(mapfiles::EncodePackedLine(points, mapfiles::VariantOfFile(name.section('/', -1).toStdString()), true,
-                                         bytes));
-  ASSERT_TRUE(WriteBytes(name, QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                          static_cast<qsizetype>(bytes.size()))));
+  ASSERT_TRUE(
+      mapfiles::EncodePackedLine(points, mapfiles::VariantOfFile(name.section('/', -1).toStdString()), true, bytes));
+  ASSERT_TRUE(
+      WriteBytes(name, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()))));
 }
-
 
 // Under the picture map's name a file that cannot be decoded: the walk, which fits the
 // picture, is drawn over the world map instead — its coastline and border drawn, the
@@ -605,9 +601,10 @@ std::vector<KeyStroke> KindsOfKeys() {
     keys.push_back({key, Qt::NoModifier, 0, static_cast<std::uint8_t>(1 + i)});
     keys.push_back({key, Qt::ShiftModifier, 0, static_cast<std::uint8_t>(28 + i)});
   }
-  const Qt::Key navigation[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,   Qt::Key_Home,
+  const Qt::Key navigation[] = {Qt::Key_Left, Qt::Key_Right,  Qt::Key_Up,       Qt::Key_Down,   Qt::Key_Home,
                                 Qt::Key_End,  Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Insert, Qt::Key_Delete};
-  for (std::uint8_t i = 0; i < 10; ++i) keys.push_back({navigation[i], Qt::NoModifier, 0, static_cast<std::uint8_t>(13 + i)});
+  for (std::uint8_t i = 0; i < 10; ++i)
+    keys.push_back({navigation[i], Qt::NoModifier, 0, static_cast<std::uint8_t>(13 + i)});
   keys.push_back({Qt::Key_Return, Qt::NoModifier, 0, 23});
   keys.push_back({Qt::Key_Escape, Qt::NoModifier, 0, 27});
   keys.push_back({Qt::Key_Backspace, Qt::NoModifier, 0, 8});
@@ -805,10 +802,10 @@ struct LongWalk {
 
 // Release: millions of steps. The sanitizer build is some ten times slower per step
 // and gets fewer, still far more than the growth bound could hide.
-constexpr LongWalk WalkWithoutTrack = SanitizerBuild ? LongWalk{"0.0001", "0.01", 800'000}
-                                                     : LongWalk{"0.000025", "0.0025", 3'000'000};
-constexpr LongWalk WalkWithTrack = SanitizerBuild ? LongWalk{"0.0001", "0.01", 800'000}
-                                                  : LongWalk{"0.00004", "0.004", 2'000'000};
+constexpr LongWalk WalkWithoutTrack =
+    SanitizerBuild ? LongWalk{"0.0001", "0.01", 800'000} : LongWalk{"0.000025", "0.0025", 3'000'000};
+constexpr LongWalk WalkWithTrack =
+    SanitizerBuild ? LongWalk{"0.0001", "0.01", 800'000} : LongWalk{"0.00004", "0.004", 2'000'000};
 
 class FaultsOfLongWalks : public ::testing::Test {
  protected:
@@ -821,8 +818,8 @@ class FaultsOfLongWalks : public ::testing::Test {
   void ExpectBoundedGrowth(const CalculatorRun& shortRun, const CalculatorRun& longRun, long steps,
                            const char* counted) {
     EXPECT_LT(longRun.peakResidentKb - shortRun.peakResidentKb, GrowthBoundKb)
-        << "peak " << shortRun.peakResidentKb << " kB for " << StepsOfJsonSummary(File("short.json")) << " "
-        << counted << ", " << longRun.peakResidentKb << " kB for " << steps << " " << counted;
+        << "peak " << shortRun.peakResidentKb << " kB for " << StepsOfJsonSummary(File("short.json")) << " " << counted
+        << ", " << longRun.peakResidentKb << " kB for " << steps << " " << counted;
     RecordProperty("steps", std::to_string(steps));
     RecordProperty("seconds", std::to_string(longRun.seconds));
     RecordProperty("peak_kb", std::to_string(longRun.peakResidentKb));
@@ -848,9 +845,9 @@ TEST_F(FaultsOfLongWalks, MillionsOfStepsRunInBoundedMemory) {
 
 TEST_F(FaultsOfLongWalks, ATrackOfMillionsOfPointsIsWrittenInBoundedMemory) {
   const LongWalk walk = WalkWithTrack;
-  const CalculatorRun shortRun = RunCalculator(
-      {"walk", "--date", "21.6.2005", "--step", walk.shortStep, "--json", "--track", File("short.csv")},
-      File("short.json"));
+  const CalculatorRun shortRun =
+      RunCalculator({"walk", "--date", "21.6.2005", "--step", walk.shortStep, "--json", "--track", File("short.csv")},
+                    File("short.json"));
   const CalculatorRun longRun = RunCalculator(
       {"walk", "--date", "21.6.2005", "--step", walk.step, "--json", "--track", File("long.csv")}, File("long.json"));
   ASSERT_EQ(shortRun.exitStatus, 0);

@@ -18,15 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/window_canvas.h"
+#include "astro/maths.h"
+#include "graphics/drawing_window.h"
+#include "graphics/kernel.h"
 #include "journey/journey_canvas.h"
 #include "journey/parameter_check.h"
 #include "journey/summary.h"
 #include "journey/walk.h"
-#include "app/window_canvas.h"
-#include "astro/maths.h"
 #include "mapfiles/map_files.h"
-#include "graphics/drawing_window.h"
-#include "graphics/kernel.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/scripted_user.h"
 
@@ -73,7 +73,7 @@ TEST(SavedPictureName, TwoDigitsUpTo99ThenTheWholeNumber) {
   const struct {
     std::int32_t counter;
     const char* name;
-  } cases[] = {{1, "sonnenpfad01.bmp"},  {9, "sonnenpfad09.bmp"},   {10, "sonnenpfad10.bmp"},
+  } cases[] = {{1, "sonnenpfad01.bmp"},  {9, "sonnenpfad09.bmp"},    {10, "sonnenpfad10.bmp"},
                {99, "sonnenpfad99.bmp"}, {100, "sonnenpfad100.bmp"}, {1234, "sonnenpfad1234.bmp"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.counter);
@@ -103,7 +103,9 @@ TEST_F(SonnenpfadProgram, DefaultAnswersWalkTheDefaultWalkToItsSummary) {
       {FromLatin1("Datum.Jahr"), "2004"},
       {FromLatin1("v in km/h"), "5"},
       {FromLatin1("Integrationsintervall in km"), "1"},
-      {FromLatin1("Sollen St\xE4" "dte gezeichnet werden?"), "n"},
+      {FromLatin1("Sollen St\xE4"
+                  "dte gezeichnet werden?"),
+       "n"},
   };
   ASSERT_EQ(user.asked.size(), std::size(expected)) << "each prompt once, although ticks went on meanwhile";
   for (std::size_t i = 0; i < std::size(expected); ++i) {

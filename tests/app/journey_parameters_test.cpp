@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "journey/parameter_texts.h"
 #include "astro/extended_trig.h"
 #include "graphics/drawing_window.h"
 #include "graphics/kernel.h"
+#include "journey/parameter_texts.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/scripted_user.h"
 

@@ -42,7 +42,8 @@ std::vector<char> ReadAll(const std::string& name) {
 }
 
 void WriteAll(const std::string& name, const std::vector<char>& bytes) {
-  std::ofstream(name, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(name, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Offset of the first frame header (SOF0 … SOF2) of a JPEG file's bytes.
@@ -167,8 +168,8 @@ TEST_F(JpegFile, DamagedFilesAreRefusedAsReadErrors) {
   // Cut in the middle of the compressed pixels, after a complete header: libjpeg
   // itself would only warn and fill the rest with grey.
   std::size_t scan = 0;
-  while (scan + 1 < good.size() && !(static_cast<unsigned char>(good[scan]) == 0xFF &&
-                                     static_cast<unsigned char>(good[scan + 1]) == 0xDA))
+  while (scan + 1 < good.size() &&
+         !(static_cast<unsigned char>(good[scan]) == 0xFF && static_cast<unsigned char>(good[scan + 1]) == 0xDA))
     ++scan;
   ASSERT_LT(scan + 40, good.size());
   const std::size_t cut = scan + (good.size() - scan) / 2;
@@ -187,8 +188,8 @@ TEST_F(JpegFile, DamagedFilesAreRefusedAsReadErrors) {
   WriteAll("huge.jpg", huge);
   std::filesystem::create_directory("folder.jpg");
 
-  for (const char* name : {"missing.jpg", "empty.jpg", "text.jpg", "truncated.jpg", "png.jpg", "huge.jpg",
-                           "folder.jpg"}) {
+  for (const char* name :
+       {"missing.jpg", "empty.jpg", "text.jpg", "truncated.jpg", "png.jpg", "huge.jpg", "folder.jpg"}) {
     SCOPED_TRACE(name);
     try {
       ReadJpegFile(name);

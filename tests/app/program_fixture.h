@@ -28,14 +28,14 @@
 
 #include "app/journey_driver.h"
 #include "app/journey_parameters.h"
-#include "journey/journey_state.h"
-#include "journey/parameter_texts.h"
-#include "mapfiles/map_files.h"
 #include "base/colors.h"
+#include "base/program_paths.h"
 #include "graphics/drawing_window.h"
 #include "graphics/input_dialog.h"
 #include "graphics/kernel.h"
-#include "base/program_paths.h"
+#include "journey/journey_state.h"
+#include "journey/parameter_texts.h"
+#include "mapfiles/map_files.h"
 
 namespace test_support {
 
@@ -65,13 +65,11 @@ inline void DrainKeys() {
 }
 
 // The map files the program reads, by the bare names it opens them under.
-inline const char* const MapFiles[] = {"CITY.DAT",     "ECLGRAPH.DAT", "ERDE.BIN",   "ERDE_0.BIN",
-                                       "ERDE_1.BIN",   "grenze_1.bin", "lake_1.bin", "lake_2.bin"};
+inline const char* const MapFiles[] = {"CITY.DAT",   "ECLGRAPH.DAT", "ERDE.BIN",   "ERDE_0.BIN",
+                                       "ERDE_1.BIN", "grenze_1.bin", "lake_1.bin", "lake_2.bin"};
 
 // The shipped copy of the data file name.
-inline QString ShippedFile(const char* name) {
-  return QStringLiteral(SONNENPFAD_DATA_DIR "/") + QLatin1String(name);
-}
+inline QString ShippedFile(const char* name) { return QStringLiteral(SONNENPFAD_DATA_DIR "/") + QLatin1String(name); }
 
 // Copies the shipped map data into folder, leaving out the file named left (none
 // when empty). Fails naming the first file that could not be copied.

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "astro/maths.h"
-#include "mapfiles/map_point.h"
 #include "graphics/world_window.h"
+#include "mapfiles/map_point.h"
 #include "tests/support/map_test_support.h"
 
 namespace app {
@@ -15,7 +15,9 @@ namespace {
 
 using astro::DegreeFactor;
 
-journey::GeoPosition Deg(long double lonDeg, long double latDeg) { return {lonDeg * DegreeFactor, latDeg * DegreeFactor}; }
+journey::GeoPosition Deg(long double lonDeg, long double latDeg) {
+  return {lonDeg * DegreeFactor, latDeg * DegreeFactor};
+}
 
 journey::PathExtremes Box(long double westDeg, long double eastDeg, long double southDeg, long double northDeg) {
   // Each extreme on the box's edge, at its middle on the other axis.

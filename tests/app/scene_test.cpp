@@ -17,23 +17,23 @@
 
 #include <gtest/gtest.h>
 
-#include "journey/journey_state.h"
-#include "journey/parameter_check.h"
-#include "journey/parameter_texts.h"
 #include "app/picture_map.h"
 #include "app/scene_map.h"
-#include "journey/summary.h"
-#include "journey/walk.h"
 #include "app/window_canvas.h"
 #include "astro/maths.h"
-#include "mapfiles/line_encoder.h"
-#include "mapfiles/map_files.h"
-#include "mapfiles/map_point.h"
 #include "base/colors.h"
 #include "graphics/drawing_window.h"
 #include "graphics/graphics_cursor.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
+#include "journey/journey_state.h"
+#include "journey/parameter_check.h"
+#include "journey/parameter_texts.h"
+#include "journey/summary.h"
+#include "journey/walk.h"
+#include "mapfiles/line_encoder.h"
+#include "mapfiles/map_files.h"
+#include "mapfiles/map_point.h"
 #include "tests/support/map_test_support.h"
 
 namespace app {
@@ -57,12 +57,12 @@ struct MissingMapFile {
 };
 void ThrowMissingMapFile(const std::string& message) { throw MissingMapFile{message}; }
 
-
 // One line of a packed map file through the points (degrees), as map generators
 // encode it.
 void WriteMapLine(const std::string& name, const std::vector<std::pair<double, double>>& lonLatDeg) {
   std::vector<mapfiles::MapPoint> points;
-  for (const auto& [lon, lat] : lonLatDeg) points.push_back(mapfiles::MapPointAt(lon * DegreeFactor, lat * DegreeFactor));
+  for (const auto& [lon, lat] : lonLatDeg)
+    points.push_back(mapfiles::MapPointAt(lon * DegreeFactor, lat * DegreeFactor));
   std::vector<std::uint8_t> bytes;
   ASSERT_TRUE(mapfiles::EncodePackedLine(points, mapfiles::VariantOfFile(name), true, bytes));
   mapfiles::testing::WriteBytes(name, bytes);
@@ -157,8 +157,7 @@ class Scene : public mapfiles::testing::InTemporaryDirectory {
     kernel.SetFont(font, size, bold);
     kernel.OutTextXY(x, y, text, colour);
     const std::int32_t width = kernel.TextWidth(text), height = kernel.TextHeight(text);
-    const QRect cell =
-        QRect(horizontal == 2 ? x - width : x, y - height, width, std::min(height, rows)) & image.rect();
+    const QRect cell = QRect(horizontal == 2 ? x - width : x, y - height, width, std::min(height, rows)) & image.rect();
     int ink = 0, different = 0;
     for (int row = cell.top(); row <= cell.bottom(); ++row) {
       for (int column = cell.left(); column <= cell.right(); ++column) {
@@ -244,8 +243,10 @@ TEST_F(Scene, WorldMapUnlessThePlannedPathFitsAReadablePicture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::remove(texts.PictureFileName.c_str());
-    if (std::string(c.picture) == "jpeg") WritePictureMap(texts.PictureFileName);
-    else if (*c.picture != '\0') mapfiles::testing::WriteText(texts.PictureFileName, c.picture);
+    if (std::string(c.picture) == "jpeg")
+      WritePictureMap(texts.PictureFileName);
+    else if (*c.picture != '\0')
+      mapfiles::testing::WriteText(texts.PictureFileName, c.picture);
     NewWalk(c.walk);
 
     ASSERT_NO_THROW(SceneSetup(state, texts));

@@ -27,11 +27,11 @@
 
 namespace {
 
-constexpr int WentOn = 3;           // something ran after the key or click that ends the program
-constexpr int LoopEnded = 4;        // the message loop returned
-constexpr int TimedOut = 5;         // nothing ended the program
+constexpr int WentOn = 3;     // something ran after the key or click that ends the program
+constexpr int LoopEnded = 4;  // the message loop returned
+constexpr int TimedOut = 5;   // nothing ended the program
 constexpr int UnknownMode = 6;
-constexpr int PatienceMs = 20000;   // ms
+constexpr int PatienceMs = 20000;  // ms
 
 void Say(const std::string& text) {
   std::printf("%s\n", text.c_str());

@@ -53,10 +53,8 @@ TEST(EquatorialToHorizontal, MeridianSidesAndTextbookExample) {
       {"upper culmination", 0.0L, -23.44L * deg, 51.45L * deg, 0.0L, HalfPi - (51.45L + 23.44L) * deg},
       // Meeus example 13.b: Venus at Washington, H = 64.352133°, δ = -6.719892°,
       // φ = 38.921389°: azimuth 68.0337° west of south, altitude 15.1249°.
-      {"afternoon, textbook", 64.352133L * deg, -6.719892L * deg, 38.921389L * deg, 68.0337L * deg,
-       15.1249L * deg},
-      {"morning mirror image", -64.352133L * deg, -6.719892L * deg, 38.921389L * deg, -68.0337L * deg,
-       15.1249L * deg},
+      {"afternoon, textbook", 64.352133L * deg, -6.719892L * deg, 38.921389L * deg, 68.0337L * deg, 15.1249L * deg},
+      {"morning mirror image", -64.352133L * deg, -6.719892L * deg, 38.921389L * deg, -68.0337L * deg, 15.1249L * deg},
   };
   for (const HorizonCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,8 +92,7 @@ TEST(AngularDistance, EqualSymmetricAndKnownDistances) {
 
 TEST(SunEquatorial, EarlyJanuarySunAtJ2000) {
   constexpr long double obliquity = 0.4101523742186674506L;  // the program's fixed 23.5°
-  const EquatorialSun sun =
-      SunEquatorial(2451545.0L, {1, 1, 2000}, 0.0L, std::sin(obliquity), std::cos(obliquity));
+  const EquatorialSun sun = SunEquatorial(2451545.0L, {1, 1, 2000}, 0.0L, std::sin(obliquity), std::cos(obliquity));
   EXPECT_NEAR(D(sun.rightAscension / Pi * 12.0L), 18.75, 0.02);
   // The true declination is -23.03°; the fixed obliquity of 23.5° adds 0.06°.
   EXPECT_NEAR(D(sun.declination / DegreeFactor), -23.09, 0.01);

@@ -43,7 +43,7 @@ TEST(JulianDate, GregorianTestUsesTheFractionOfTheDay) {
 
 TEST(JulianDate, ConsecutiveDaysAcrossLeapDaysAndYears) {
   const DateRec pairs[][2] = {
-      {{28, 2, 2000}, {29, 2, 2000}}, {{29, 2, 2000}, {1, 3, 2000}}, {{28, 2, 1900}, {1, 3, 1900}},
+      {{28, 2, 2000}, {29, 2, 2000}}, {{29, 2, 2000}, {1, 3, 2000}},  {{28, 2, 1900}, {1, 3, 1900}},
       {{29, 2, 1500}, {1, 3, 1500}},  {{31, 12, 1999}, {1, 1, 2000}}, {{31, 12, -1}, {1, 1, 0}},
   };
   for (const auto& pair : pairs) {

@@ -17,9 +17,17 @@ TEST(Latin1, ConvertsBothWays) {
   const TextPair pairs[] = {
       {"plain ASCII", "Breite", "Breite"},
       {"o umlaut", "n\xF6rdl.", "n\xC3\xB6rdl."},
-      {"u umlaut", "s\xFC" "dl.", "s\xC3\xBC" "dl."},
+      {"u umlaut",
+       "s\xFC"
+       "dl.",
+       "s\xC3\xBC"
+       "dl."},
       {"degree sign", "\xB0", "\xC2\xB0"},
-      {"sharp s and capital umlaut", "Stra\xDF" "e \xC4", "Stra\xC3\x9F" "e \xC3\x84"},
+      {"sharp s and capital umlaut",
+       "Stra\xDF"
+       "e \xC4",
+       "Stra\xC3\x9F"
+       "e \xC3\x84"},
       {"last Latin-1 letter", "\xFF", "\xC3\xBF"},
       {"embedded NUL", std::string("a\0b", 3), std::string("a\0b", 3)},
       {"empty", "", ""},
@@ -43,7 +51,9 @@ TEST(Latin1, OtherAndMalformedCharactersBecomeQuestionMarks) {
   const TextPair cases[] = {
       {"euro sign", "5 ?", "5 \xE2\x82\xAC"},
       {"first code point beyond Latin-1", "?", "\xC4\x80"},
-      {"four-byte character", "a?b", "a\xF0\x9F\x8C\x9E" "b"},
+      {"four-byte character", "a?b",
+       "a\xF0\x9F\x8C\x9E"
+       "b"},
       {"stray continuation byte", "?x", "\x80x"},
       {"truncated at the end", "n?", "n\xC3"},
       {"truncated before ASCII", "?(", "\xC3("},

@@ -48,8 +48,7 @@ TEST(RealToStr, FixedPointFieldsAndRounding) {
       {"negative denormal keeps its sign", -SmallestDenormal, 3.2L, "  -0.00"},
       {"negative zero is plain zero", -0.0L, 3.2L, "   0.00"},
       {"tiny positive", SmallestDenormal, 3.2L, "   0.00"},
-      {"more decimals than significant digits",
-       123456789012345.678L, 0.96L, "123456789012345.6780000000"},
+      {"more decimals than significant digits", 123456789012345.678L, 0.96L, "123456789012345.6780000000"},
       {"just below 1e18 stays fixed", 999999999999999999.0L, 0.1L, "999999999999999999.0"},
   };
   for (const FormatCase& c : cases) {

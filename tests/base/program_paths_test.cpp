@@ -27,7 +27,13 @@ TEST(ProgramPaths, NameAndTextFileFollowTheExecutable) {
       {"trailing dot", "/a/prog.", "prog", "/a/prog.txt"},
       {"relative path", "build/bin/prog.run", "prog", "build/bin/prog.txt"},
       {"bare name", "prog", "prog", "prog.txt"},
-      {"Latin-1 name", "/a/S\xFC" "d.bin", "S\xFC" "d", "/a/S\xFC" "d.txt"},
+      {"Latin-1 name",
+       "/a/S\xFC"
+       "d.bin",
+       "S\xFC"
+       "d",
+       "/a/S\xFC"
+       "d.txt"},
   };
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.name);

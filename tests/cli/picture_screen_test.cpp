@@ -20,16 +20,16 @@
 
 #include <gtest/gtest.h>
 
-#include "journey/journey_canvas.h"
-#include "journey/journey_state.h"
-#include "journey/parameter_check.h"
 #include "app/picture_map.h"
-#include "journey/walk.h"
-#include "tests/support/recording_canvas.h"
-#include "tests/support/map_test_support.h"
 #include "cli/options.h"
 #include "cli/run.h"
 #include "cli/walk_runner.h"
+#include "journey/journey_canvas.h"
+#include "journey/journey_state.h"
+#include "journey/parameter_check.h"
+#include "journey/walk.h"
+#include "tests/support/map_test_support.h"
+#include "tests/support/recording_canvas.h"
 
 namespace cli {
 namespace {
@@ -42,7 +42,8 @@ struct Outcome {
   std::string err;
 };
 
-Outcome RunCli(const std::vector<std::string_view>& arguments, const PictureScreenFactory& pictures = MakePictureScreen) {
+Outcome RunCli(const std::vector<std::string_view>& arguments,
+               const PictureScreenFactory& pictures = MakePictureScreen) {
   std::ostringstream out, err;
   const int status = Run(arguments, out, err, pictures);
   return {status, out.str(), err.str()};
@@ -77,7 +78,8 @@ void ExpectMatchesReference(const std::string& picturePath, const std::string& r
   for (int y = 0; y < actual.height(); ++y) {
     for (int x = 0; x < actual.width(); ++x) {
       const QRgb a = actual.pixel(x, y), e = expected.pixel(x, y);
-      different += std::abs(qRed(a) - qRed(e)) > ChannelTolerance || std::abs(qGreen(a) - qGreen(e)) > ChannelTolerance ||
+      different += std::abs(qRed(a) - qRed(e)) > ChannelTolerance ||
+                   std::abs(qGreen(a) - qGreen(e)) > ChannelTolerance ||
                    std::abs(qBlue(a) - qBlue(e)) > ChannelTolerance;
     }
   }
@@ -123,7 +125,9 @@ TEST_F(WalkPictures, WholeScenesMatchTheirReferences) {
   const Case cases[] = {
       {"walk_default_world_map.png", false, {"--size", "480x270"}},
       {"walk_default_picture_map.png", true, {"--size", "800x600"}},
-      {"walk_summer_world_map.png", false, {"--size", "480x270", "--date", "21.6.2005", "--speed", "100", "--step", "10"}},
+      {"walk_summer_world_map.png",
+       false,
+       {"--size", "480x270", "--date", "21.6.2005", "--speed", "100", "--step", "10"}},
       {"walk_dateline_cities.png", false, {"--size", "480x270", "--lon", "179.9", "--cities"}},
   };
   for (const Case& c : cases) {
@@ -209,7 +213,10 @@ TEST_F(WalkPictures, AnUnwritablePictureFailsByName) {
     const Outcome run = RunCli({"walk", option, "kein/Ordner/bild", "--size", "64x48"});
     EXPECT_EQ(run.status, ExitWriteFailed);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind(std::string("sonnenpfad-cli: ") + option + " kein/Ordner/bild: Datei kann nicht geschrieben werden (", 0), 0u)
+    EXPECT_EQ(
+        run.err.rfind(
+            std::string("sonnenpfad-cli: ") + option + " kein/Ordner/bild: Datei kann nicht geschrieben werden (", 0),
+        0u)
         << run.err;
   }
 }
@@ -241,8 +248,8 @@ TEST(RunWalk, OnAScreenTheScreenPreparesTheWalkAndGetsItsDrawing) {
 }
 
 TEST(PictureOptions, TypedTextsSizeAndCities) {
-  const std::vector<std::string_view> arguments = {"walk",  "--lat",  "51,45", "--date", "1.2.-500", "--speed",
-                                                   "4,5",   "--png",  "a.png", "--size", "640X480",  "--cities"};
+  const std::vector<std::string_view> arguments = {"walk", "--lat", "51,45", "--date", "1.2.-500", "--speed",
+                                                   "4,5",  "--png", "a.png", "--size", "640X480",  "--cities"};
   const Command command = ParseCommandLine(arguments);
   ASSERT_TRUE(std::holds_alternative<WalkOptions>(command));
   const WalkOptions& walk = std::get<WalkOptions>(command);

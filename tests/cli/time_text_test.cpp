@@ -42,9 +42,9 @@ TEST(ClockInstantOfJulianDate, InvertsJulianDateOnTheClock) {
     long double clockHm;
   };
   const Case cases[] = {
-      {{22, 12, 2004}, 12.00L}, {{1, 1, 2000}, 0.00L},  {{31, 12, 1999}, 23.59L}, {{29, 2, 2000}, 0.30L},
-      {{15, 10, 1582}, 1.00L},  {{4, 10, 1582}, 23.00L}, {{1, 3, -500}, 6.15L},   {{1, 1, -4711}, 0.00L},
-      {{31, 12, 9999}, 18.45L},
+      {{22, 12, 2004}, 12.00L}, {{1, 1, 2000}, 0.00L},   {{31, 12, 1999}, 23.59L},
+      {{29, 2, 2000}, 0.30L},   {{15, 10, 1582}, 1.00L}, {{4, 10, 1582}, 23.00L},
+      {{1, 3, -500}, 6.15L},    {{1, 1, -4711}, 0.00L},  {{31, 12, 9999}, 18.45L},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.date.Day) + "." + std::to_string(c.date.Month) + "." + std::to_string(c.date.Year));

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "astro/coordinates.h"
+#include "astro/maths.h"
+#include "astro/time.h"
 #include "journey/journey_state.h"
 #include "journey/parameter_check.h"
 #include "journey/summary.h"
 #include "journey/walk.h"
-#include "astro/coordinates.h"
-#include "astro/maths.h"
-#include "astro/time.h"
 #include "tests/support/recording_canvas.h"
 
 namespace cli {
@@ -147,9 +147,14 @@ TEST(StepLimit, WholeNumbersOfStepsAreNotMissedByRounding) {
     std::int32_t steps;
   };
   const Case cases[] = {
-      {72.0L, 0.2L, 360}, {3.0L, 0.3L, 10}, {0.7L, 0.1L, 7}, {1.0L, 0.6L, 2}, {1e-30L, 0.2L, 1},
+      {72.0L, 0.2L, 360},
+      {3.0L, 0.3L, 10},
+      {0.7L, 0.1L, 7},
+      {1.0L, 0.6L, 2},
+      {1e-30L, 0.2L, 1},
       // 5 km steps at 7 km/h: 5 / (5/7) comes out a few 1e-19 above 7.
-      {5.0L, 5.0L / 7.0L, 7}, {2147483647.0L, 1.0L, 2147483647},
+      {5.0L, 5.0L / 7.0L, 7},
+      {2147483647.0L, 1.0L, 2147483647},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(D(c.maxHours));

@@ -18,17 +18,17 @@
 #include <gtest/gtest.h>
 
 #include "astro/maths.h"
-#include "mapfiles/line_encoder.h"
-#include "mapfiles/map_files.h"
-#include "earthmap/map_layers.h"
-#include "mapfiles/map_point.h"
-#include "mapfiles/packed_records.h"
 #include "base/colors.h"
+#include "base/io_error.h"
+#include "earthmap/map_layers.h"
 #include "graphics/drawing_window.h"
 #include "graphics/graphics_cursor.h"
-#include "base/io_error.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
+#include "mapfiles/line_encoder.h"
+#include "mapfiles/map_files.h"
+#include "mapfiles/map_point.h"
+#include "mapfiles/packed_records.h"
 #include "tests/support/map_test_support.h"
 
 namespace earthmap {
@@ -146,8 +146,8 @@ class MapDrawingTest : public mapfiles::testing::InTemporaryDirectory {
 
   void Draw(const CopyPointProc& copy, const ProjectProc& project, const VisibleFunc& visible, const Layers& l) {
     DrawEarthMap(*drawing_, *files_, copy, project, visible, base::ColorBlack, l.borders, l.graticule, l.cities,
-                 l.graticuleStep, base::ColorLightRed, base::ColorLightGray, base::ColorMagenta,
-                 l.coastFiles, l.seas, l.lake1, l.lake2);
+                 l.graticuleStep, base::ColorLightRed, base::ColorLightGray, base::ColorMagenta, l.coastFiles, l.seas,
+                 l.lake1, l.lake2);
   }
   void Draw(Script& script, const Layers& layers) { Draw(script.Copy(), script.Project(), script.Visible(), layers); }
 
@@ -204,7 +204,8 @@ TEST_F(MapDrawingTest, MissingPackedCoastlinesAreWrittenFromTheirSourceFirst) {
     floats.push_back(static_cast<float>(lon * astro::DegreeFactor));
     floats.push_back(static_cast<float>(lat * astro::DegreeFactor));
   }
-  floats.insert(floats.end(), {static_cast<float>(900.0L * astro::DegreeFactor), 0.0f, mapfiles::EndPairValue, mapfiles::EndPairValue});
+  floats.insert(floats.end(), {static_cast<float>(900.0L * astro::DegreeFactor), 0.0f, mapfiles::EndPairValue,
+                               mapfiles::EndPairValue});
   const std::string eclgraph = "350\n50\n349\n50.5\n348\n51\n900\n0\n999\n0\n";  // westward longitudes
   const Case cases[] = {
       {"from the float file", "ERDE.BIN", FloatBytes(floats)},
@@ -476,17 +477,41 @@ TEST_F(MapDrawingTest, HiddenPointBreaksAPolylineAndIsNotProjected) {
     std::string row;  // x = 0 … 59
   };
   const Case cases[] = {
-      {"all visible", {{10, 20, 30, 40, 50}}, {}, 5, 50,
+      {"all visible",
+       {{10, 20, 30, 40, 50}},
+       {},
+       5,
+       50,
        "..........########################################.........."},
-      {"hidden in the middle", {{10, 20, 30, 40, 50}}, {30}, 4, 50,
+      {"hidden in the middle",
+       {{10, 20, 30, 40, 50}},
+       {30},
+       4,
+       50,
        "..........##########....................##########.........."},
-      {"hidden start", {{10, 20, 30, 40, 50}}, {10}, 5, 50,
+      {"hidden start",
+       {{10, 20, 30, 40, 50}},
+       {10},
+       5,
+       50,
        "....................##############################.........."},
-      {"hidden end: the pen stays", {{10, 20, 30, 40, 50}}, {50}, 4, 40,
+      {"hidden end: the pen stays",
+       {{10, 20, 30, 40, 50}},
+       {50},
+       4,
+       40,
        "..........##############################...................."},
-      {"two lines are not joined", {{10, 20}, {30, 40}}, {}, 4, 40,
+      {"two lines are not joined",
+       {{10, 20}, {30, 40}},
+       {},
+       4,
+       40,
        "..........##########..........##########...................."},
-      {"a jump of 200 pixels", {{10, 20, 220, 225}}, {}, 4, 225,
+      {"a jump of 200 pixels",
+       {{10, 20, 220, 225}},
+       {},
+       4,
+       225,
        "..........##########........................................"},
   };
   for (const Case& c : cases) {
@@ -499,7 +524,9 @@ TEST_F(MapDrawingTest, HiddenPointBreaksAPolylineAndIsNotProjected) {
       list->lines[static_cast<std::size_t>(list->count++)] = mapfiles::MakePolyline(points);
     }
     int projections = 0;
-    const auto xOf = [](const mapfiles::MapPoint& p) { return static_cast<std::int32_t>(std::lround(p.lon * 1000.0L)); };
+    const auto xOf = [](const mapfiles::MapPoint& p) {
+      return static_cast<std::int32_t>(std::lround(p.lon * 1000.0L));
+    };
     DrawPolylines(
         *list, list->count, [](const mapfiles::MapPoint& s, mapfiles::MapPoint& d) { d = s; }, base::ColorBlack,
         [&](const mapfiles::MapPoint& p) { return c.hidden.count(xOf(p)) == 0; },
@@ -652,7 +679,7 @@ TEST_F(MapDrawingTest, SeaFillsStopAtBlackAndReachTheSevenPlacesInDegrees) {
 TEST_F(MapDrawingTest, CityGetsADotAndItsNameBesideIt) {
   WriteText("CITY.DAT", "% Name, Breite, Laenge\nName,Breite,Laenge\nEssen,51.45,7.01\n,10,20\nVersteckt,0,0\n");
   Kernel().SetTextBackground(base::ColorYellow);  // must not show behind the names
-  Kernel().SetTextJustify(2, 0);                      // nor move them
+  Kernel().SetTextJustify(2, 0);                  // nor move them
   Script script;
   script.positions = {{20, 30}, {20, 80}};
   script.hidden = {2};
@@ -729,11 +756,13 @@ TEST_F(MapDrawingTest, ReleaseFreesCoastlinesGraticuleAndCities) {
 // cities in a longitude–latitude projection through the world window.
 TEST_F(MapDrawingTest, SceneDrawsCoastlinesBordersAndCitiesThroughTheProgramsState) {
   std::vector<std::uint8_t> coast;
-  const std::vector<mapfiles::MapPoint> coastLine = {mapfiles::MapPointAt(-0.5L, 0.3L), mapfiles::MapPointAt(-0.2L, 0.3L)};
+  const std::vector<mapfiles::MapPoint> coastLine = {mapfiles::MapPointAt(-0.5L, 0.3L),
+                                                     mapfiles::MapPointAt(-0.2L, 0.3L)};
   ASSERT_TRUE(mapfiles::EncodePackedLine(coastLine, mapfiles::PackedVariant::Nibble, true, coast));
   WriteBytes("ERDE_1.BIN", coast);
   std::vector<std::uint8_t> borders;
-  const std::vector<mapfiles::MapPoint> borderLine = {mapfiles::MapPointAt(0.2L, -0.3L), mapfiles::MapPointAt(0.5L, -0.3L)};
+  const std::vector<mapfiles::MapPoint> borderLine = {mapfiles::MapPointAt(0.2L, -0.3L),
+                                                      mapfiles::MapPointAt(0.5L, -0.3L)};
   ASSERT_TRUE(mapfiles::EncodePackedLine(borderLine, mapfiles::PackedVariant::Nibble, true, borders));
   WriteBytes("grenze_1.bin", borders);
   WriteText("CITY.DAT", "%\n\nEssen,51.45,7.01\n");

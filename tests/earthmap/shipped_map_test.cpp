@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "astro/maths.h"
-#include "earthmap/map_drawing.h"
-#include "mapfiles/map_point.h"
 #include "base/colors.h"
+#include "earthmap/map_drawing.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
+#include "mapfiles/map_point.h"
 #include "tests/support/map_test_support.h"
 
 namespace earthmap {
@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int Width = 720;   // half a degree per pixel
+constexpr int Width = 720;  // half a degree per pixel
 constexpr int Height = 360;
 
 // The shipped world map, drawn at low resolution in longitude and latitude with every
@@ -56,9 +56,9 @@ void Project(const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y) 
 }
 
 TEST_F(ShippedMap, RendersAsTheReferenceImage) {
-  DrawEarthMap([](const mapfiles::MapPoint& from, mapfiles::MapPoint& to) { to = from; }, Project, [](const mapfiles::MapPoint&) { return true; },
-               base::ColorBlack, true, false, false, 5.0L, base::ColorLightRed, base::ColorLightGray,
-               base::ColorLightGray, 1, false, true, true);
+  DrawEarthMap([](const mapfiles::MapPoint& from, mapfiles::MapPoint& to) { to = from; }, Project,
+               [](const mapfiles::MapPoint&) { return true; }, base::ColorBlack, true, false, false, 5.0L,
+               base::ColorLightRed, base::ColorLightGray, base::ColorLightGray, 1, false, true, true);
   const QString reference = QStringLiteral(SONNENPFAD_TEST_DATA_DIR "/shipped_world_map.png");
   QImage expected(reference);
   if (expected.isNull()) {

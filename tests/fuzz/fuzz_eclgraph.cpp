@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "mapfiles/map_files.h"
 #include "base/io_error.h"
+#include "mapfiles/map_files.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

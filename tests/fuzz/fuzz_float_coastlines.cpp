@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "mapfiles/map_files.h"
 #include "base/io_error.h"
+#include "mapfiles/map_files.h"
 #include "tests/fuzz/coastline_check.h"
 #include "tests/fuzz/fuzz_support.h"
 

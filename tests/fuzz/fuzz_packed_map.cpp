@@ -9,12 +9,12 @@
 
 #include <QImage>
 
-#include "mapfiles/map_files.h"
-#include "earthmap/map_layers.h"
 #include "base/colors.h"
 #include "base/io_error.h"
+#include "earthmap/map_layers.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
+#include "mapfiles/map_files.h"
 #include "tests/fuzz/coastline_check.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/gui_support.h"

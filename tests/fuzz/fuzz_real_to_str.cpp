@@ -74,7 +74,8 @@ void CheckReadBack(long double value, long double code, std::string_view text) {
   if (!DecimalsOf(code, decimals)) return;
   const long double magnitude = std::fabs(value);
   long double tolerance = 1e-17L * magnitude;  // 18 significant digits
-  if (magnitude < 1e18L) tolerance += 0.5L * std::pow(10.0L, -static_cast<long double>(std::max(decimals, 0))) * 1.000001L;
+  if (magnitude < 1e18L)
+    tolerance += 0.5L * std::pow(10.0L, -static_cast<long double>(std::max(decimals, 0))) * 1.000001L;
   if (!(std::fabs(back.value - value) <= tolerance)) std::abort();
 }
 

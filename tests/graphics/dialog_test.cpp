@@ -100,7 +100,8 @@ void PressEnter() {
 // never happens the dialog is closed after PatienceMs so that the test can end.
 class User {
  public:
-  explicit User(QString typed, std::function<bool()> ready = [] { return true; })
+  explicit User(
+      QString typed, std::function<bool()> ready = [] { return true; })
       : typed_(std::move(typed)), ready_(std::move(ready)) {
     QObject::connect(&poll_, &QTimer::timeout, [this] { Poll(); });
     poll_.start(2);
@@ -253,8 +254,7 @@ TEST_F(InputDialog, FirstCallSizesAndCentresTheDialog) {
 
 TEST_F(InputDialog, LongPromptWidensTheDialogToPromptPlus70) {
   const std::string prompt = "Bitte die geographische Breite des Startpunktes in Grad eingeben";
-  const int promptWidth =
-      QFontMetrics(dialog->Label1->font()).horizontalAdvance(QString::fromLatin1(prompt.c_str()));
+  const int promptWidth = QFontMetrics(dialog->Label1->font()).horizontalAdvance(QString::fromLatin1(prompt.c_str()));
   ASSERT_GT(promptWidth, 344 - 70) << "the prompt must be wider than the smallest dialog allows";
   User user{QString()};
   std::string text = "5";
@@ -292,7 +292,9 @@ TEST_F(InputDialog, EnterKeepsTheProposalAndTypingReplacesIt) {
       {"Enter at once", "51.45", QString(), "51.45"},
       {"typed text", "51.45", QStringLiteral("7,5"), "7,5"},
       {"Latin-1 proposal kept", "n\xF6rdl.", QString(), "n\xF6rdl."},
-      {"Latin-1 typed", "x", QString::fromUtf8("Süd"), "S\xFC" "d"},
+      {"Latin-1 typed", "x", QString::fromUtf8("Süd"),
+       "S\xFC"
+       "d"},
       {"outside Latin-1 becomes ?", "x", QString::fromUtf8("5€"), "5?"},
       {"proposal erased", "abc", QStringLiteral("\b"), ""},
   };
@@ -329,7 +331,9 @@ TEST_F(InputDialog, InputCharAnswersWithTheLastCharacterTyped) {
     SCOPED_TRACE(c.name);
     User user(c.typed);
     char answer = c.proposal;
-    InputChar("St\xE4" "dte zeichnen (j/n)", answer);
+    InputChar("St\xE4"
+              "dte zeichnen (j/n)",
+              answer);
     ASSERT_TRUE(user.answered);
     EXPECT_EQ(user.seen.editText, QString(QChar(static_cast<unsigned char>(c.proposal))));
     EXPECT_EQ(answer, c.answer);

@@ -27,15 +27,11 @@ constexpr QRgb Grey = qRgb(104, 104, 104);
 QRgb ColourOf(char c) {
   switch (c) {
     case '#':
-    case 'X':
-      return Border;
-    case 'g':
-      return Grey;
+    case 'X': return Border;
+    case 'g': return Grey;
     case 'o':
-    case 'F':
-      return Fill;
-    default:
-      return White;
+    case 'F': return Fill;
+    default: return White;
   }
 }
 

@@ -57,7 +57,6 @@ class KernelOnImage : public ::testing::Test {
     kernel.InitPalette();
   }
 
-
   QRgb Colour(base::ColorIndex index) const { return kernel.Colors()[static_cast<std::size_t>(index)]; }
 
   QImage image;

@@ -12,7 +12,8 @@ TEST(KeyBuffer, HandsOutCodesOldestFirstAndZeroWhenEmpty) {
   EXPECT_FALSE(buffer.KeyPressed());
   EXPECT_EQ(buffer.ReadKey(), 0);
 
-  for (const std::uint8_t code : {std::uint8_t{27}, std::uint8_t{13}, std::uint8_t{115}}) EXPECT_TRUE(buffer.Append(code));
+  for (const std::uint8_t code : {std::uint8_t{27}, std::uint8_t{13}, std::uint8_t{115}})
+    EXPECT_TRUE(buffer.Append(code));
   EXPECT_TRUE(buffer.KeyPressed());
   EXPECT_EQ(buffer.ReadKey(), 27);
   EXPECT_EQ(buffer.ReadKey(), 13);

@@ -173,7 +173,10 @@ TEST_F(DrawingWindow, EveryTickCallsTheCurrentTickHook) {
 
 int ioErrorTicks = 0;
 void FailOnFirstTick() {
-  if (++ioErrorTicks == 1) throw base::IoError("S\xFC" "d01.bmp", "geschrieben", "Zugriff verweigert");
+  if (++ioErrorTicks == 1)
+    throw base::IoError("S\xFC"
+                        "d01.bmp",
+                        "geschrieben", "Zugriff verweigert");
 }
 
 TEST_F(DrawingWindow, IoErrorInATickIsReportedAndTheTicksGoOn) {
@@ -183,7 +186,8 @@ TEST_F(DrawingWindow, IoErrorInATickIsReportedAndTheTicksGoOn) {
   TickHook = FailOnFirstTick;
   EXPECT_TRUE(WaitFor([] { return ioErrorTicks >= 10; }));
   ASSERT_EQ(reported.size(), 1u);
-  EXPECT_EQ(reported[0], "Datei \"S\xFC" "d01.bmp\" konnte nicht geschrieben werden: Zugriff verweigert");
+  EXPECT_EQ(reported[0], "Datei \"S\xFC"
+                         "d01.bmp\" konnte nicht geschrieben werden: Zugriff verweigert");
 }
 
 TEST_F(DrawingWindow, IoErrorBoxShowsTheMessageInItsLatin1Characters) {

@@ -23,8 +23,8 @@ TEST(WorldWindow, MapsDegreesToPixelsWithHalvesToEven) {
     std::int32_t x;
     std::int32_t y;
   };
-  const Case cases[] = {{0.5L, 180, 90}, {1.5L, 182, 88}, {90.0L, 270, 0}, {-90.0L, 90, 180}, {45.0L, 225, 45},
-                        {-0.5L, 180, 90}, {2.5L, 182, 88}};
+  const Case cases[] = {{0.5L, 180, 90},  {1.5L, 182, 88},  {90.0L, 270, 0}, {-90.0L, 90, 180},
+                        {45.0L, 225, 45}, {-0.5L, 180, 90}, {2.5L, 182, 88}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.world));
     EXPECT_EQ(w.WorldToPixelX(c.world), c.x);

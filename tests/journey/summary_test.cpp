@@ -70,7 +70,8 @@ TEST(JourneySummary, AllFourTurningPointsPushTheLastLineBelowTheEdge) {
   const std::vector<std::string> texts = canvas.Texts();
   ASSERT_EQ(texts.size(), 8u);
   EXPECT_EQ(texts[4], "n\xF6rdl. Umkehrpunkt: 51.50\xB0,   7.01\xB0");
-  EXPECT_EQ(texts[5], " s\xFC" "dl. Umkehrpunkt: 51.00\xB0,   6.95\xB0");
+  EXPECT_EQ(texts[5], " s\xFC"
+                      "dl. Umkehrpunkt: 51.00\xB0,   6.95\xB0");
   EXPECT_EQ(texts[6], "\xF6stl. Umkehrpunkt: 51.30\xB0,   7.20\xB0");
   EXPECT_EQ(texts[7], "westl. Umkehrpunkt: 51.20\xB0,   6.80\xB0");
   EXPECT_EQ(canvas.events.back().y, 1023 + 5);
@@ -84,8 +85,8 @@ TEST(JourneySummaryLines, TurningPointsWithinTheToleranceAreNotReported) {
 }
 
 TEST(JourneySummaryLines, NegativeCoordinatesAndDecimalRoundingOfTotals) {
-  JourneyState state = Finished({Degrees(-33.92L, -70.5L), Degrees(-33.92L, -70.5L), Degrees(-33.92L, -70.5L),
-                                 Degrees(-33.92L, -70.5L)});
+  JourneyState state = Finished(
+      {Degrees(-33.92L, -70.5L), Degrees(-33.92L, -70.5L), Degrees(-33.92L, -70.5L), Degrees(-33.92L, -70.5L)});
   state.Start = Degrees(-33.92L, -70.5L);
   state.Position = Degrees(-33.92L, -70.5L);
   // 53 steps of 0.15 h: 7.95 h, a hair off in binary, printed as 8.0 (not 7.9).

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "astro/maths.h"
 #include "journey/parameter_check.h"
 #include "journey/walk.h"
-#include "astro/maths.h"
 
 namespace journey {
 namespace {
@@ -79,8 +79,8 @@ TEST(SunRiseSet, TransitIsReducedOnlyWhenNegative) {
   early.SunRightAscension = 0.0L;
   early.NoonSiderealTime = 5.0L;  // transit ≈ -7 h, reduced to ≈ 17 h
   SunRiseSet(early);
-  EXPECT_NEAR(D((early.Sunrise + early.Sunset) / 2.0L), D(((-5.0L / 1.0027379093L) + astro::Pi) / astro::Pi * 12.0L + 24.0L),
-              1e-12);
+  EXPECT_NEAR(D((early.Sunrise + early.Sunset) / 2.0L),
+              D(((-5.0L / 1.0027379093L) + astro::Pi) / astro::Pi * 12.0L + 24.0L), 1e-12);
 }
 
 TEST(SunRiseSet, EssenAtTheWinterSolstice) {

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "astro/maths.h"
 #include "journey/parameter_check.h"
 #include "journey/sunrise.h"
-#include "astro/maths.h"
 #include "tests/support/recording_canvas.h"
 
 namespace journey {
@@ -53,7 +53,11 @@ TEST(StepTowardsAzimuth, DirectionsPoleCrossingAndDateLine) {
       {"azimuth pi goes north", {0.1L, 0.5L}, Pi, 1.0L, {0.1L, 0.5L + km}},
       {"azimuth pi/2 goes west", {0.1L, 0.0L}, HalfPi, 1.0L, {0.1L - km, -std::cos(HalfPi) * km}},
       {"across the north pole", {0.2L, HalfPi - 0.5L * km}, Pi, 1.0L, {0.2L - Pi, HalfPi - 0.5L * km}},
-      {"across the south pole", {-0.2L, -HalfPi + 0.5L * km}, 0.0L, 1.0L, {-0.2L - Pi + 2.0L * Pi, -HalfPi + 0.5L * km}},
+      {"across the south pole",
+       {-0.2L, -HalfPi + 0.5L * km},
+       0.0L,
+       1.0L,
+       {-0.2L - Pi + 2.0L * Pi, -HalfPi + 0.5L * km}},
       {"eastwards across 180°", {Pi - 0.5L * km, 0.0L}, -HalfPi, 1.0L, {-Pi + 0.5L * km, -std::cos(-HalfPi) * km}},
       {"westwards across -180°", {-Pi + 0.5L * km, 0.0L}, HalfPi, 1.0L, {Pi - 0.5L * km, -std::cos(HalfPi) * km}},
   };
@@ -164,13 +168,16 @@ TEST(JourneyStep, WholeWalksPrintTheirSummariesLineByLine) {
        {-33.92L, 18.42L, {21, 6, 2004}, 4.0L, 0.5L},
        {"ges. Wegstrecke:   40.0 km", "Gesamtzeit:   10.0 h", "Zielort:-33.64\xB0,  18.42\xB0",
         "Entfernung vom Startort:    31.1 km", "n\xF6rdl. Umkehrpunkt:-33.64\xB0,  18.42\xB0",
-        " s\xFC" "dl. Umkehrpunkt:-33.92\xB0,  18.42\xB0", "\xF6stl. Umkehrpunkt:-33.78\xB0,  18.54\xB0"}},
+        " s\xFC"
+        "dl. Umkehrpunkt:-33.92\xB0,  18.42\xB0",
+        "\xF6stl. Umkehrpunkt:-33.78\xB0,  18.54\xB0"}},
       {"equinox on the date line: the path wraps at 180°",
        {0.0L, 179.9L, {21, 3, 2004}, 5.0L, 1.0L},
        {"ges. Wegstrecke:   61.0 km", "Gesamtzeit:   12.2 h", "Zielort:  0.02\xB0, 179.90\xB0",
         "Entfernung vom Startort:     1.8 km", "n\xF6rdl. Umkehrpunkt:  0.02\xB0, 179.91\xB0",
-        " s\xFC" "dl. Umkehrpunkt:  0.00\xB0, 179.90\xB0", "\xF6stl. Umkehrpunkt:  0.00\xB0, 180.00\xB0",
-        "westl. Umkehrpunkt:  0.02\xB0,-180.00\xB0"}},
+        " s\xFC"
+        "dl. Umkehrpunkt:  0.00\xB0, 179.90\xB0",
+        "\xF6stl. Umkehrpunkt:  0.00\xB0, 180.00\xB0", "westl. Umkehrpunkt:  0.02\xB0,-180.00\xB0"}},
   };
   for (const WholeWalkCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "astro/maths.h"
-#include "mapfiles/line_encoder.h"
 #include "base/io_error.h"
+#include "mapfiles/line_encoder.h"
 #include "tests/support/map_test_support.h"
 
 namespace mapfiles {
@@ -29,9 +29,9 @@ namespace fs = std::filesystem;
 // Radians of a few degree values, from their decimal expansions.
 constexpr float Rad350 = 6.1086523819801535f;
 constexpr float Rad50 = 0.8726646259971648f;
-constexpr float Rad900 = 15.707963267948966f;   // a marker
-constexpr float Rad995 = 17.366026057343579f;   // discards the points gathered
-constexpr float End = 17.435839f;               // the end pair, 999°
+constexpr float Rad900 = 15.707963267948966f;  // a marker
+constexpr float Rad995 = 17.366026057343579f;  // discards the points gathered
+constexpr float End = 17.435839f;              // the end pair, 999°
 
 class MapFilesTest : public testing::InTemporaryDirectory {
  protected:
@@ -126,8 +126,7 @@ TEST_F(MapFilesTest, MarkersEndLinesAndUnclosedPointsAreDropped) {
       {"points after the last marker are dropped", {p, p, Rad900, 0, p, p, p, p, End, End}, {1}},
       {"a pair from 990° on discards the points gathered", {p, p, Rad995, 0, p, p, Rad900, 0}, {1}},
       {"reading goes on after the end pair", {p, p, Rad900, 0, End, End, p, p, p, p, Rad900, 0}, {1, 2}},
-      {"the second float of a marker does not matter",
-       {p, p, Rad900, std::numeric_limits<float>::quiet_NaN()}, {1}},
+      {"the second float of a marker does not matter", {p, p, Rad900, std::numeric_limits<float>::quiet_NaN()}, {1}},
       {"an empty file", {}, {}},
   };
   for (const Case& c : cases) {
@@ -190,9 +189,8 @@ TEST_F(MapFilesTest, FloatFileLimitsAndDamage) {
 
 TEST_F(MapFilesTest, AFloatFileCutAtAnyByte) {
   // Three lines of 2, 1 and 3 points, then the end pair.
-  const std::vector<std::uint8_t> whole =
-      FloatBytes({0.1f, 0.1f, 0.2f, 0.2f, Rad900, 0, 0.3f, 0.3f, Rad900, 0, 0.4f, 0.4f, 0.5f, 0.5f, 0.6f, 0.6f,
-                  Rad900, 0, End, End});
+  const std::vector<std::uint8_t> whole = FloatBytes({0.1f, 0.1f, 0.2f, 0.2f, Rad900, 0,    0.3f,   0.3f, Rad900, 0,
+                                                      0.4f, 0.4f, 0.5f, 0.5f, 0.6f,   0.6f, Rad900, 0,    End,    End});
   const std::size_t markersEndAt[] = {24, 40, 72};  // bytes
   for (std::size_t length = 0; length <= whole.size(); ++length) {
     SCOPED_TRACE(::testing::Message() << "first " << length << " bytes");
@@ -214,8 +212,8 @@ TEST_F(MapFilesTest, LoadsTheBestCoastlineFileThereIs) {
   // Each form of the coastlines holds a different number of lines, to tell them apart.
   const auto writePacked = [] {  // three lines
     std::vector<std::uint8_t> bytes;
-    for (int k = 0; k < 3; ++k) EncodePackedLine(std::vector<MapPoint>{MapPointAt(0.1L * k, 0.2L)},
-                                                 PackedVariant::Word, true, bytes);
+    for (int k = 0; k < 3; ++k)
+      EncodePackedLine(std::vector<MapPoint>{MapPointAt(0.1L * k, 0.2L)}, PackedVariant::Word, true, bytes);
     WriteBytes("ERDE_0.BIN", bytes);
   };
   const auto writeFloats = [] { WriteBytes("ERDE.BIN", FloatBytes({0.1f, 0.1f, Rad900, 0, Rad900, 0})); };

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "astro/maths.h"
+#include "base/io_error.h"
 #include "mapfiles/line_encoder.h"
 #include "mapfiles/map_point.h"
-#include "base/io_error.h"
 #include "tests/support/map_test_support.h"
 
 namespace mapfiles {
@@ -26,7 +26,7 @@ class PackedReaderTest : public testing::InTemporaryDirectory {};
 
 TEST_F(PackedReaderTest, ReadsBlocksOfANibbleFile) {
   WriteBytes("lake_1.bin", {0x90, 0x00, 0x10, 0x00, 0x02, 0x88, 0x77,  // new line, 2 records
-                            0x10, 0x00, 0x10, 0x00, 0x00});             // continues, no record
+                            0x10, 0x00, 0x10, 0x00, 0x00});            // continues, no record
   const std::vector<DecodedBlock> blocks = DecodePackedFile("lake_1.bin", VariantOfFile("lake_1.bin"));
   ASSERT_EQ(blocks.size(), 2u);
   EXPECT_TRUE(blocks[0].startFlag);

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "astro/maths.h"
-#include "mapfiles/map_files.h"
 #include "base/io_error.h"
+#include "mapfiles/map_files.h"
 #include "tests/support/map_test_support.h"
 
 namespace mapfiles {

@@ -24,14 +24,13 @@ constexpr double RadPerDeg = std::numbers::pi / 180.0;
 class MapSourcesTest : public InTemporaryFolder {};
 
 TEST_F(MapSourcesTest, ReadsLinesSeparatedByEmptyLines) {
-  WriteText(File("a.lines"),
-            "# coast\n"
-            "1.5 2.25\n"
-            "-3 4\n"
-            "\n"
-            "\n"
-            "# between\n"
-            "179.999999 -89.5\n");
+  WriteText(File("a.lines"), "# coast\n"
+                             "1.5 2.25\n"
+                             "-3 4\n"
+                             "\n"
+                             "\n"
+                             "# between\n"
+                             "179.999999 -89.5\n");
   const std::vector<SourceLine> lines = ReadLines(File("a.lines"));
   ASSERT_EQ(lines.size(), 2u);
   ASSERT_EQ(lines[0].size(), 2u);
@@ -142,8 +141,7 @@ TEST_F(MapSourcesTest, EclgraphConvertsBackToTheEastwardPoints) {
       {{180, 0}, {360, 1}},
   };
   WriteEclgraph(File("ECLGRAPH.DAT"), lines);
-  EXPECT_EQ(ReadText(File("ECLGRAPH.DAT")).substr(0, 41),
-            "360.0000\n50.0000\n349.5000\n51.2500\n0.1000\n");
+  EXPECT_EQ(ReadText(File("ECLGRAPH.DAT")).substr(0, 41), "360.0000\n50.0000\n349.5000\n51.2500\n0.1000\n");
   EXPECT_TRUE(ReadText(File("ECLGRAPH.DAT")).ends_with("900\n0\n999\n999\n"));
 
   mapfiles::ConvertEclgraph(File("ECLGRAPH.DAT"), File("ERDE.BIN"));
@@ -169,14 +167,17 @@ TEST_F(MapSourcesTest, EclgraphRefusesLongitudesOutsideTheTurn) {
 
 TEST_F(MapSourcesTest, CityFileLoadsWithItsLatin1Names) {
   CitySource source;
-  source.comments = {"St\xC3\xA4" "dte", "Contains data from GeoNames (www.geonames.org), CC BY 4.0"};
+  source.comments = {"St\xC3\xA4"
+                     "dte",
+                     "Contains data from GeoNames (www.geonames.org), CC BY 4.0"};
   source.cities = {{"M\xC3\xBCnchen", "48.1374", "11.5755"},
                    {"K\xC3\xB6ln", "50.9333", "6.9500"},
                    {"Ho-Chi-Minh-Stadt", "10.8231", "106.6297"},
                    {"Abcdefghijklmnopqrst", "-1.5", "-2.5"}};
   WriteCityDat(File("CITY.DAT"), source);
   const std::string text = ReadText(File("CITY.DAT"));
-  EXPECT_TRUE(text.starts_with("% St\xE4" "dte\n% Contains data from GeoNames (www.geonames.org), CC BY 4.0\n\n"
+  EXPECT_TRUE(text.starts_with("% St\xE4"
+                               "dte\n% Contains data from GeoNames (www.geonames.org), CC BY 4.0\n\n"
                                "M\xFCnchen,48.1374,11.5755\n"))
       << text;
 
@@ -199,8 +200,10 @@ TEST_F(MapSourcesTest, CityFileRefusesWhatTheLoaderWouldCutOrSplit) {
   const Case cases[] = {
       {"comma", "Washington, D.C."},
       {"21 bytes", "Abcdefghijklmnopqrstu"},
-      {"21 characters, the first an umlaut", "\xC3\x84" "bcdefghijklmnopqrstu"},
-      {"not Latin-1", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
+      {"21 characters, the first an umlaut", "\xC3\x84"
+                                             "bcdefghijklmnopqrstu"},
+      {"not Latin-1", "\xC5\x81\xC3\xB3"
+                      "d\xC5\xBA"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

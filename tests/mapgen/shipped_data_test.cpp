@@ -41,10 +41,8 @@ TEST(ShippedData, PackedFilesHoldPlausibleAmounts) {
     std::size_t minRecords, maxRecords;  // DeltaRecords
   };
   const Case cases[] = {
-      {"ERDE_1.BIN", 1000, 2000, 50000, 80000},
-      {"grenze_1.bin", 150, 250, 15000, 25000},
-      {"lake_1.bin", 200, 400, 2000, 5000},
-      {"lake_2.bin", 400, 900, 1500, 5000},
+      {"ERDE_1.BIN", 1000, 2000, 50000, 80000}, {"grenze_1.bin", 150, 250, 15000, 25000},
+      {"lake_1.bin", 200, 400, 2000, 5000},     {"lake_2.bin", 400, 900, 1500, 5000},
       {"ERDE_0.BIN", 130, 160, 4000, 7000},
   };
   for (const Case& c : cases) {
@@ -181,10 +179,10 @@ TEST(ShippedData, CitiesLoadWithGermanNamesAndAttribution) {
     double latDeg, lonDeg;
   };
   const Case cases[] = {
-      {"Berlin", 52.52, 13.40},        {"M\xFCnchen", 48.14, 11.58},  {"K\xF6ln", 50.94, 6.96},
-      {"Moskau", 55.76, 37.62},        {"Peking", 39.90, 116.40},     {"Tokio", 35.69, 139.69},
-      {"Kairo", 30.04, 31.24},         {"Wien", 48.21, 16.37},        {"Mexiko-Stadt", 19.43, -99.13},
-      {"Kapstadt", -33.92, 18.42},     {"Buenos Aires", -34.60, -58.38}, {"Sydney", -33.87, 151.21},
+      {"Berlin", 52.52, 13.40},    {"M\xFCnchen", 48.14, 11.58},     {"K\xF6ln", 50.94, 6.96},
+      {"Moskau", 55.76, 37.62},    {"Peking", 39.90, 116.40},        {"Tokio", 35.69, 139.69},
+      {"Kairo", 30.04, 31.24},     {"Wien", 48.21, 16.37},           {"Mexiko-Stadt", 19.43, -99.13},
+      {"Kapstadt", -33.92, 18.42}, {"Buenos Aires", -34.60, -58.38}, {"Sydney", -33.87, 151.21},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -13,8 +13,8 @@
 namespace mapgen {
 namespace {
 
-constexpr std::size_t MaxCities = 199;     // the loader reads no more
-constexpr std::size_t MaxNameBytes = 20;   // the loader keeps no more
+constexpr std::size_t MaxCities = 199;    // the loader reads no more
+constexpr std::size_t MaxNameBytes = 20;  // the loader keeps no more
 
 [[noreturn]] void Fail(const std::filesystem::path& file, int lineNo, const std::string& what) {
   throw std::runtime_error(file.string() + ":" + std::to_string(lineNo) + ": " + what);
@@ -112,8 +112,8 @@ SourceLine Densify(const SourceLine& line, double maxDlonDeg, double maxDlatDeg)
     if (i > 0) {
       const GeoPoint a = line[i - 1];
       const GeoPoint b = line[i];
-      const double parts = std::max({1.0, std::ceil(std::abs(b.lon - a.lon) / maxDlonDeg),
-                                     std::ceil(std::abs(b.lat - a.lat) / maxDlatDeg)});
+      const double parts = std::max(
+          {1.0, std::ceil(std::abs(b.lon - a.lon) / maxDlonDeg), std::ceil(std::abs(b.lat - a.lat) / maxDlatDeg)});
       for (int k = 1; k < static_cast<int>(parts); ++k) {
         const double t = k / parts;
         dense.push_back({a.lon + t * (b.lon - a.lon), a.lat + t * (b.lat - a.lat)});
@@ -145,8 +145,7 @@ void WriteEclgraph(const std::filesystem::path& file, const std::vector<SourceLi
   for (const SourceLine& line : lines) {
     for (const GeoPoint& p : line) {
       if (p.lon < 0 || p.lon > 360) {
-        throw std::runtime_error("ECLGRAPH.DAT: east longitude " + std::to_string(p.lon) +
-                                 " outside 0 to 360");
+        throw std::runtime_error("ECLGRAPH.DAT: east longitude " + std::to_string(p.lon) + " outside 0 to 360");
       }
       out << Fixed4(360 - p.lon) << '\n' << Fixed4(p.lat) << '\n';
     }
@@ -158,8 +157,8 @@ void WriteEclgraph(const std::filesystem::path& file, const std::vector<SourceLi
 
 void WriteCityDat(const std::filesystem::path& file, const CitySource& source) {
   if (source.cities.size() > MaxCities) {
-    throw std::runtime_error("CITY.DAT: " + std::to_string(source.cities.size()) +
-                             " cities, the loader reads " + std::to_string(MaxCities));
+    throw std::runtime_error("CITY.DAT: " + std::to_string(source.cities.size()) + " cities, the loader reads " +
+                             std::to_string(MaxCities));
   }
   auto latin1 = [](const std::string& utf8) {
     std::string text = base::Utf8ToLatin1(utf8);

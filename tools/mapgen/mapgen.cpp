@@ -175,8 +175,8 @@ int Run(const fs::path& sources, const fs::path& data) {
   // Coarse coastlines, 1:110m: ECLGRAPH.DAT, then what the program makes of it.
   std::vector<SourceLine> pieces;
   for (const SourceLine& line : mapgen::ReadLines(sources / "land.lines")) {
-    for (SourceLine& piece : mapgen::CutIntoPieces(mapgen::Densify(line, mapgen::CoarseMaxDlonDeg, mapgen::CoarseMaxDlatDeg),
-                                                   mapfiles::PointBufferSize)) {
+    for (SourceLine& piece : mapgen::CutIntoPieces(
+             mapgen::Densify(line, mapgen::CoarseMaxDlonDeg, mapgen::CoarseMaxDlatDeg), mapfiles::PointBufferSize)) {
       pieces.push_back(std::move(piece));
     }
   }

@@ -42,16 +42,15 @@ constexpr int JumpLimit = 200;  // pixels, as the map drawing
 struct Frame {
   int width = 2048;
   double west = -180, south = -90, east = 180, north = 90;  // degrees
-  double shiftDeg = 0;  // added to every longitude
-  double Scale() const { return width / (east - west); }  // pixels per degree
+  double shiftDeg = 0;                                      // added to every longitude
+  double Scale() const { return width / (east - west); }    // pixels per degree
   int Height() const { return static_cast<int>(std::lround((north - south) * Scale())); }
   QPointF Pixel(float lon, float lat) const {
     return {std::round((lon * DegPerRad + shiftDeg - west) * Scale()), std::round((north - lat * DegPerRad) * Scale())};
   }
 };
 
-void DrawPackedFile(QPainter& painter, const Frame& frame, const fs::path& file, const QColor& color,
-                    bool fillLakes) {
+void DrawPackedFile(QPainter& painter, const Frame& frame, const fs::path& file, const QColor& color, bool fillLakes) {
   mapfiles::PackedReader reader;
   // The variant by the file's own name, not by the folders above it.
   mapfiles::OpenPackedFile(reader, file.string(), mapfiles::VariantOfFile(file.filename().string()));

@@ -153,8 +153,8 @@ LineError CompareLine(const std::vector<mapfiles::RunningPosition>& decoded, con
 }
 
 LineError Worst(const LineError& a, const LineError& b) {
-  return {std::max(a.sourceLon, b.sourceLon), std::max(a.sourceLat, b.sourceLat),
-          std::max(a.offLine, b.offLine), a.unmatched + b.unmatched};
+  return {std::max(a.sourceLon, b.sourceLon), std::max(a.sourceLat, b.sourceLat), std::max(a.offLine, b.offLine),
+          a.unmatched + b.unmatched};
 }
 
 }  // namespace mapgen
