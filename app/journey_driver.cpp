@@ -6,8 +6,6 @@
 
 #include <unistd.h>
 
-#include <QByteArray>
-#include <QFile>
 #include <QMessageBox>
 #include <QString>
 
@@ -16,10 +14,8 @@
 #include "app/window_canvas.h"
 #include "base/colors.h"
 #include "graphics/drawing_window.h"
-#include "graphics/kernel.h"
 #include "graphics/title_page.h"
 #include "journey/walk.h"
-#include "mapfiles/map_files.h"
 
 namespace app {
 
@@ -33,13 +29,6 @@ constexpr std::uint8_t SingleStepKey = 'e';
 constexpr std::uint8_t PauseKey = 'p';
 constexpr std::uint8_t SaveKey = 's';
 
-void SavePicture(JourneyDriverState& driver) {
-  ++driver.PictureCounter;
-  graphics::DrawingKernel& kernel = graphics::Kernel();
-  kernel.SaveScreenBitmap(SavedPictureName(graphics::ProgramName(), driver.PictureCounter), 0, 0, kernel.GetMaxX(),
-                          kernel.GetMaxY());
-}
-
 // The error box text: the message without its control characters (the bell), which
 // a label would show as boxes.
 QString BoxText(const std::string& message) {
@@ -51,11 +40,6 @@ QString BoxText(const std::string& message) {
 
 }  // namespace
 
-JourneyDriverState& DriverState() {
-  static JourneyDriverState state;
-  return state;
-}
-
 std::string SavedPictureName(std::string_view programName, std::int32_t counter) {
   std::string name(programName);
   if (counter >= 0 && counter < 10) name.push_back('0');
@@ -63,78 +47,89 @@ std::string SavedPictureName(std::string_view programName, std::int32_t counter)
   return name + ".bmp";
 }
 
-void StartJourney() {
-  if (!graphics::DrawingWindowActive()) return;
-  JourneyDriverState& driver = DriverState();
-  if (!driver.DefaultsSet) SetJourneyDefaults(driver.DefaultsSet, driver.Texts, driver.Journey);
-  graphics::DrawingKernel& kernel = graphics::Kernel();
+JourneyDriver::JourneyDriver(graphics::TGrundfenster& window, graphics::TEingabeDialog& dialog)
+    : window_(window), dialog_(dialog) {
+  DrawingScreen().kernel.InitScreen("Times Roman", 10, 0);
+  window_.InitHook = [this] { StartJourney(); };
+  window_.TickHook = [this] { JourneyTick(); };
+  maps_.worldMap.files.missingMapFile = [this](const std::string& message) { EndForMissingMapFile(message); };
+}
+
+JourneyDriver::~JourneyDriver() {
+  window_.InitHook = graphics::DoNothing;
+  window_.TickHook = graphics::DoNothing;
+}
+
+void JourneyDriver::StartJourney() {
+  if (!window_.DrawingWindowActive()) return;
+  graphics::DrawingKernel& kernel = DrawingScreen().kernel;
+  if (!state_.DefaultsSet) SetJourneyDefaults(kernel, state_.DefaultsSet, state_.Texts, state_.Journey);
   kernel.ClearScreen();
-  graphics::ShowTitlePage(kernel, graphics::HelpTextFile(), "Courier", VersionText, base::ColorBlack);
-  AskJourneyParameters(driver.Texts, driver.Journey);
-  driver.SingleStep = false;
-  driver.InputRequested = false;
-  driver.Paused = false;
-  graphics::InitDone = true;
+  graphics::ShowTitlePage(kernel, window_.HelpTextFile(), "Courier", VersionText, base::ColorBlack);
+  AskJourneyParameters(dialog_, state_.Texts, state_.Journey);
+  state_.SingleStep = false;
+  state_.InputRequested = false;
+  state_.Paused = false;
+  state_.InitDone = true;
   // A damaged map file raises its error only once the start screen is complete, so
   // the walk is ready either way: the first walk too goes on after the error box.
-  SceneSetup(driver.Journey, driver.Texts);
+  SceneSetup(DrawingScreen(), maps_, state_.Journey, state_.Texts);
 }
 
 // The order of the first two tests is what keeps a tick that arrives while a prompt
 // is open from prompting twice or stepping: StartJourney returns at once then, and
 // InitDone (first walk) or InputRequested (after Esc) is still unfinished.
-void JourneyTick() {
-  JourneyDriverState& driver = DriverState();
-  if (!graphics::InitDone || driver.InputRequested) graphics::InitHook();
-  if (driver.InputRequested) return;
-  if (!graphics::InitDone) return;
-  if (graphics::KeyPressed() && driver.Paused) {
-    driver.Paused = false;
-    graphics::ReadKey();  // the key that ends a pause means nothing else
+void JourneyDriver::JourneyTick() {
+  if (!state_.InitDone || state_.InputRequested) graphics::RunHook(window_.InitHook);
+  if (state_.InputRequested) return;
+  if (!state_.InitDone) return;
+  if (window_.KeyPressed() && state_.Paused) {
+    state_.Paused = false;
+    window_.ReadKey();  // the key that ends a pause means nothing else
   }
-  if (driver.Paused) return;
-  if (driver.SingleStep && !graphics::KeyPressed()) return;
-  switch (graphics::ReadKey()) {
+  if (state_.Paused) return;
+  if (state_.SingleStep && !window_.KeyPressed()) return;
+  switch (window_.ReadKey()) {
     case EscKey:
-      driver.InputRequested = true;
-      graphics::InitHook();
+      state_.InputRequested = true;
+      graphics::RunHook(window_.InitHook);
       break;
-    case SingleStepKey: driver.SingleStep = !driver.SingleStep; break;
-    case PauseKey: driver.Paused = true; break;
-    case SaveKey: SavePicture(driver); break;
+    case SingleStepKey: state_.SingleStep = !state_.SingleStep; break;
+    case PauseKey: state_.Paused = true; break;
+    case SaveKey: SavePicture(); break;
     default: break;
   }
   // After every command, Esc and "p" too: the first step of the new walk, the last
   // one before the pause.
-  WindowCanvas canvas;
-  journey::JourneyStep(driver.Journey, canvas);
+  WindowCanvas canvas(DrawingScreen());
+  journey::JourneyStep(state_.Journey, canvas);
 }
 
-void ConnectJourneyDriver() {
-  graphics::Kernel().InitScreen("Times Roman", 10, 0);
-  graphics::InitHook = StartJourney;
-  graphics::TickHook = JourneyTick;
-  mapfiles::MapFileState().missingMapFile = EndForMissingMapFile;
+void JourneyDriver::SavePicture() {
+  ++state_.PictureCounter;
+  graphics::DrawingKernel& kernel = DrawingScreen().kernel;
+  kernel.SaveScreenBitmap(SavedPictureName(window_.ProgramName(), state_.PictureCounter), 0, 0, kernel.GetMaxX(),
+                          kernel.GetMaxY());
 }
 
-void ConfirmMissingMapFile(const std::string& message, bool fromTerminal) {
+void JourneyDriver::ConfirmMissingMapFile(const std::string& message, bool fromTerminal) {
   // Nothing may start or step a walk while the user reads the message.
-  graphics::TickHook = graphics::DoNothing;
-  graphics::InitHook = graphics::DoNothing;
+  window_.TickHook = graphics::DoNothing;
+  window_.InitHook = graphics::DoNothing;
+  graphics::DrawingKernel& kernel = DrawingScreen().kernel;
   // Left-aligned from the text cursor, whatever right-aligned text came before.
-  graphics::Kernel().SetTextJustify(0, 0);
-  graphics::Kernel().WriteLine(message);
-  if (graphics::Grundfenster != nullptr) graphics::Grundfenster->repaint();
+  kernel.SetTextJustify(0, 0);
+  kernel.WriteLine(message);
+  window_.repaint();
   if (fromTerminal) {
     std::string line;
     std::getline(std::cin, line);
   } else {
-    const QString caption = QFile::decodeName(QByteArray::fromStdString(graphics::ProgramName()));
-    QMessageBox::critical(graphics::Grundfenster, caption, BoxText(message));
+    QMessageBox::critical(&window_, window_.windowTitle(), BoxText(message));
   }
 }
 
-void EndForMissingMapFile(const std::string& message) {
+void JourneyDriver::EndForMissingMapFile(const std::string& message) {
   ConfirmMissingMapFile(message, isatty(STDIN_FILENO) == 1);
   std::cout.flush();
   std::cerr.flush();

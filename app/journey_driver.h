@@ -4,14 +4,18 @@
 #include <string>
 #include <string_view>
 
+#include "app/scene.h"
+#include "graphics/drawing_window.h"
+#include "graphics/input_dialog.h"
 #include "journey/journey_state.h"
 #include "journey/parameter_texts.h"
 
 namespace app {
 
-// Everything the journey driver keeps for the whole program run.
+// What the journey driver keeps for the whole program run.
 struct JourneyDriverState {
   bool DefaultsSet = false;         // SetJourneyDefaults has run
+  bool InitDone = false;            // StartJourney has completed once
   bool InputRequested = false;      // Esc was pressed; cleared once StartJourney has finished
   bool Paused = false;              // "p" was pressed; the next key only resumes
   bool SingleStep = false;          // toggled by "e"; every new walk starts without it
@@ -20,40 +24,57 @@ struct JourneyDriverState {
   journey::ParameterTexts Texts;    // the answers as typed, proposed again by the next walk
 };
 
-// The program's one instance.
-JourneyDriverState& DriverState();
-
 // The file name of the counter-th picture saved with "s": programName, the counter
 // in two digits, ".bmp" ("sonnenpfad01.bmp", "sonnenpfad10.bmp"). From 100 on the
 // counter is written in as many digits as it has ("sonnenpfad100.bmp"), so that
 // later pictures never overwrite earlier ones.
 std::string SavedPictureName(std::string_view programName, std::int32_t counter);
 
-// The InitHook: once the drawing window is the active window (DrawingWindowActive),
-// the title page, the prompts of a walk and its start screen; then InitDone. While a
-// prompt is open the window is not active, so ticks that arrive meanwhile and call
-// this again return at once and change nothing.
-void StartJourney();
+// The application: walks on the drawing window, one after the other, with the
+// prompts of the input dialog. Creating it registers it with the window (the start
+// font on a cleared screen, InitHook and TickHook bound to StartJourney and
+// JourneyTick) and gives its map files the window's handler for a missing map file;
+// destroying it sets both hooks back to DoNothing. Window and dialog must outlive it.
+class JourneyDriver {
+ public:
+  JourneyDriver(graphics::TGrundfenster& window, graphics::TEingabeDialog& dialog);
+  ~JourneyDriver();
+  JourneyDriver(const JourneyDriver&) = delete;
+  JourneyDriver& operator=(const JourneyDriver&) = delete;
 
-// The TickHook: starts a walk while none is set up or after Esc, handles at most one
-// key and makes one step of the walk (see the .cpp for the order of the tests).
-void JourneyTick();
+  // The InitHook: once the drawing window is the active window (DrawingWindowActive),
+  // the title page, the prompts of a walk and its start screen; then InitDone. While
+  // a prompt is open the window is not active, so ticks that arrive meanwhile and call
+  // this again return at once and change nothing.
+  void StartJourney();
 
-// Registers the driver with the drawing window and the input dialog, which must exist:
-// the start font on a cleared screen, InitHook and TickHook, and the window's
-// handler for a missing map file.
-void ConnectJourneyDriver();
+  // The TickHook: starts a walk while none is set up or after Esc, handles at most
+  // one key and makes one step of the walk (see the .cpp for the order of the tests).
+  void JourneyTick();
 
-// The first half of the window's handler for a missing map file: stops the hooks,
-// writes message (Latin-1, as the map module gives it) as one line on the drawing
-// window and shows it, then waits for the user: for one line of the standard input
-// when fromTerminal, else for an error box with the same text to be closed.
-void ConfirmMissingMapFile(const std::string& message, bool fromTerminal);
+  // The first half of the window's handler for a missing map file: stops the hooks,
+  // writes message (Latin-1, as the map module gives it) as one line on the drawing
+  // window and shows it, then waits for the user: for one line of the standard input
+  // when fromTerminal, else for an error box with the same text to be closed.
+  void ConfirmMissingMapFile(const std::string& message, bool fromTerminal);
 
-// The window's handler for a missing map file: ConfirmMissingMapFile, asking the
-// terminal when the standard input is one, then the end of the program with exit
-// status 1 — the map cannot be drawn, and a script that started the program learns
-// that it failed.
-[[noreturn]] void EndForMissingMapFile(const std::string& message);
+  // The window's handler for a missing map file: ConfirmMissingMapFile, asking the
+  // terminal when the standard input is one, then the end of the program with exit
+  // status 1 — the map cannot be drawn, and a script that started the program learns
+  // that it failed.
+  [[noreturn]] void EndForMissingMapFile(const std::string& message);
+
+  const JourneyDriverState& State() const { return state_; }
+  SceneMaps& Maps() { return maps_; }
+
+ private:
+  graphics::Screen& DrawingScreen() const { return window_.DrawingScreen(); }
+  void SavePicture();
+
+  graphics::TGrundfenster& window_;
+  graphics::TEingabeDialog& dialog_;
+  JourneyDriverState state_;
+  SceneMaps maps_;
+};
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "astro/extended_trig.h"
+#include "graphics/drawing_window.h"
 #include "graphics/input_dialog.h"
 #include "graphics/kernel.h"
 #include "graphics/prompts.h"
@@ -21,36 +22,39 @@ std::optional<std::string> Reason(const std::optional<journey::ParameterProblem>
 
 }  // namespace
 
-void SetJourneyDefaults(bool& defaultsSet, journey::ParameterTexts& texts, journey::JourneyState& state) {
-  graphics::Kernel().InitPalette();
+void SetJourneyDefaults(graphics::DrawingKernel& kernel, bool& defaultsSet, journey::ParameterTexts& texts,
+                        journey::JourneyState& state) {
+  kernel.InitPalette();
   defaultsSet = true;
   texts = journey::ParameterTexts{};
   state.SinObliquity = astro::Sin(journey::Obliquity);
   state.CosObliquity = astro::Cos(journey::Obliquity);
 }
 
-void AskJourneyParameters(journey::ParameterTexts& texts, journey::JourneyState& state) {
+void AskJourneyParameters(graphics::TEingabeDialog& dialog, journey::ParameterTexts& texts,
+                          journey::JourneyState& state) {
   astro::DateRec& date = state.JourneyDate;
-  graphics::InputReal("geogr. Breite in Grad", texts.LatitudeText, state.Position.Latitude,
+  graphics::InputReal(dialog, "geogr. Breite in Grad", texts.LatitudeText, state.Position.Latitude,
                       [](long double v) { return Reason(journey::CheckLatitude(v)); });
-  graphics::InputReal("geogr. L\xE4nge in Grad (\xF6.L.>0)", texts.LongitudeText, state.Position.Longitude,
+  graphics::InputReal(dialog, "geogr. L\xE4nge in Grad (\xF6.L.>0)", texts.LongitudeText, state.Position.Longitude,
                       [](long double v) { return Reason(journey::CheckLongitude(v)); });
-  graphics::InputInteger("Datum: Tag", texts.DayText, date.Day);
-  graphics::InputInteger("Datum: Monat", texts.MonthText, date.Month,
+  graphics::InputInteger(dialog, "Datum: Tag", texts.DayText, date.Day);
+  graphics::InputInteger(dialog, "Datum: Monat", texts.MonthText, date.Month,
                          [](std::int32_t v) { return Reason(journey::CheckMonth(v)); });
-  graphics::InputInteger("Datum.Jahr", texts.YearText, date.Year,
+  graphics::InputInteger(dialog, "Datum.Jahr", texts.YearText, date.Year,
                          [](std::int32_t v) { return Reason(journey::CheckYear(v)); });
   if (const std::optional<journey::ParameterProblem> problem = journey::CheckDay(date)) {
-    graphics::RefuseAnswer(problem->message);
-    graphics::InputInteger("Datum: Tag", texts.DayText, date.Day, [&date](std::int32_t v) {
+    graphics::RefuseAnswer(dialog.Window().DrawingScreen().kernel, problem->message);
+    graphics::InputInteger(dialog, "Datum: Tag", texts.DayText, date.Day, [&date](std::int32_t v) {
       return Reason(journey::CheckDay({v, date.Month, date.Year}));
     });
   }
-  graphics::InputReal("v in km/h", texts.SpeedText, state.Speed,
+  graphics::InputReal(dialog, "v in km/h", texts.SpeedText, state.Speed,
                       [](long double v) { return Reason(journey::CheckSpeed(v)); });
-  graphics::InputReal("Integrationsintervall in km", texts.StepText, state.StepLength,
+  graphics::InputReal(dialog, "Integrationsintervall in km", texts.StepText, state.StepLength,
                       [&state](long double v) { return Reason(journey::CheckStepLength(v, state.Speed)); });
-  graphics::InputChar("Sollen St\xE4"
+  graphics::InputChar(dialog,
+                      "Sollen St\xE4"
                       "dte gezeichnet werden?",
                       texts.CitiesAnswer);
   texts.DrawCities = texts.CitiesAnswer == 'J' || texts.CitiesAnswer == 'j';

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "graphics/input_dialog.h"
+#include "graphics/kernel.h"
 #include "journey/journey_state.h"
 #include "journey/parameter_texts.h"
 
 namespace app {
 
 // Once per program run, before the first prompt: fills the palette (InitPalette of
-// graphics::Kernel()), sets defaultsSet, puts the default answers into texts (and
+// kernel), sets defaultsSet, puts the default answers into texts (and
 // with them the picture map's file name), and the sine and cosine of the fixed
 // obliquity of the ecliptic into state.
-void SetJourneyDefaults(bool& defaultsSet, journey::ParameterTexts& texts, journey::JourneyState& state);
+void SetJourneyDefaults(graphics::DrawingKernel& kernel, bool& defaultsSet, journey::ParameterTexts& texts,
+                        journey::JourneyState& state);
 
-// Asks the eight questions of a walk through the input dialog, each proposing the
+// Asks the eight questions of a walk through dialog, each proposing the
 // answer the user gave last (texts), in this order: latitude, longitude (degrees,
 // east positive), day, month, year, speed (km/h), step (km), whether cities are
 // drawn. The answers are kept in texts as typed; the numbers go to state.Position
@@ -25,6 +28,7 @@ void SetJourneyDefaults(bool& defaultsSet, journey::ParameterTexts& texts, journ
 // text proposed. The day is checked once month and year are known: after the year
 // prompt an impossible day (31 in June, 29 February 2005) is refused and only the
 // day prompt is asked again; month and year stay as answered.
-void AskJourneyParameters(journey::ParameterTexts& texts, journey::JourneyState& state);
+void AskJourneyParameters(graphics::TEingabeDialog& dialog, journey::ParameterTexts& texts,
+                          journey::JourneyState& state);
 
 }  // namespace app

@@ -7,11 +7,13 @@
 #include "app/journey_driver.h"
 #include "graphics/drawing_window.h"
 #include "graphics/input_dialog.h"
+#include "graphics/screen.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  graphics::TGrundfenster grundfenster;
-  graphics::TEingabeDialog eingabeDialog(&grundfenster);
-  app::ConnectJourneyDriver();
+  graphics::Screen screen;
+  graphics::TGrundfenster grundfenster(screen);
+  graphics::TEingabeDialog eingabeDialog(grundfenster);
+  app::JourneyDriver driver(grundfenster, eingabeDialog);
   return application.exec();
 }

@@ -17,9 +17,6 @@ struct PictureCache {
   std::map<std::string, QImage, std::less<>> pictures;
 };
 
-// The program's one cache.
-PictureCache& Pictures();
-
 // Draws the JPEG picture fileName at full size with its top-left corner at pixel
 // (x, y) of kernel's surface, decoding it only when cache does not hold it yet.
 // Throws base::IoError when the file cannot be read or decoded (see
@@ -27,8 +24,5 @@ PictureCache& Pictures();
 // again.
 void DrawPicture(PictureCache& cache, graphics::DrawingKernel& kernel, const std::string& fileName, std::int32_t x,
                  std::int32_t y);
-
-// The same with the program's cache and kernel.
-void DrawPicture(const std::string& fileName, std::int32_t x, std::int32_t y);
 
 }  // namespace app

@@ -11,7 +11,6 @@
 #include "base/colors.h"
 #include "base/io_error.h"
 #include "earthmap/map_drawing.h"
-#include "graphics/graphics_cursor.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
 #include "journey/walk.h"
@@ -30,20 +29,24 @@ constexpr std::string_view DegreeSign = "\xB0";  // Latin-1
 
 // The world map as the start screen shows it: coastline file 1 in black, the borders
 // in light red, the cities on request; no graticule, lakes or sea fills.
-void DrawWorldMap(bool withCities) {
-  using namespace graphics;
-  earthmap::DrawEarthMap(CopyMapPoint, ProjectMapPoint, AlwaysVisible, base::ColorBlack, /*withBorders=*/true,
-                         /*withGraticule=*/false, withCities, /*graticuleStep=*/5.0L, base::ColorLightRed,
-                         base::ColorLightGray, base::ColorLightGray, /*coastFileCount=*/1, /*fillSeas=*/false,
-                         /*withLake1=*/false,
-                         /*withLake2=*/false);
+void DrawWorldMap(graphics::Screen& screen, earthmap::MapData& map, bool withCities) {
+  const earthmap::MapLayers layers{
+      .coastFileCount = 1,
+      .coastColor = base::ColorBlack,
+      .borders = true,
+      .borderColor = base::ColorLightRed,
+      .cities = withCities,
+      .cityColor = base::ColorLightGray,
+  };
+  earthmap::DrawEarthMap(screen, map, WorldMapProjection(screen.world), layers);
 }
 
 }  // namespace
 
-void SceneSetup(journey::JourneyState& state, const journey::ParameterTexts& texts) {
-  graphics::DrawingKernel& kernel = graphics::Kernel();
-  graphics::WorldWindow& world = graphics::World();
+void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState& state,
+                const journey::ParameterTexts& texts) {
+  graphics::DrawingKernel& kernel = screen.kernel;
+  graphics::WorldWindow& world = screen.world;
 
   journey::PrepareJourney(state);
   kernel.ClearScreen();
@@ -57,7 +60,7 @@ void SceneSetup(journey::JourneyState& state, const journey::ParameterTexts& tex
     // cannot be decoded gets the world map, in the window just set for it, rather
     // than leaving the walk on a blank screen.
     try {
-      DrawPicture(texts.PictureFileName, 0, 0);
+      DrawPicture(maps.pictures, kernel, texts.PictureFileName, 0, 0);
       SetFixedWindow(world, PictureDrawWindow);
     } catch (const base::IoError&) {
       state.PictureMap = false;
@@ -70,7 +73,7 @@ void SceneSetup(journey::JourneyState& state, const journey::ParameterTexts& tex
   std::exception_ptr mapError;
   if (!state.PictureMap) {
     try {
-      DrawWorldMap(texts.DrawCities);
+      DrawWorldMap(screen, maps.worldMap, texts.DrawCities);
     } catch (const base::IoError&) {
       mapError = std::current_exception();
     }
@@ -83,7 +86,7 @@ void SceneSetup(journey::JourneyState& state, const journey::ParameterTexts& tex
   kernel.PutPixel(x0, y0, base::ColorLightRed);
   kernel.SetFillColor(255, base::ColorLightRed, base::ColorLightRed);
   kernel.DrawEllipse(x0, y0, StartMarkRadius, StartMarkRadius);
-  graphics::Cursor().MoveTo(x0, y0);
+  screen.cursor.MoveTo(x0, y0);
 
   kernel.SetTextJustify(2, 0);  // right-aligned at x, bottom edge on y
   kernel.SetFont("Courier", 12, 1);

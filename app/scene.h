@@ -1,20 +1,31 @@
 #pragma once
 
+#include "app/picture_map.h"
+#include "earthmap/map_drawing.h"
+#include "graphics/screen.h"
 #include "journey/journey_state.h"
 #include "journey/parameter_texts.h"
 
 namespace app {
 
-// Prepares the walk (PrepareJourney) and draws its start screen through
-// graphics::Kernel() and graphics::World(): the picture map when the file
-// texts.PictureFileName is readable and the planned path fits it, else the world map
-// sized to the planned path; the start marker; the date, start point and speed as
-// typed; the help line. Leaves set the world window in which the path is drawn, and
-// state.PictureMap, state.LastPixelX/Y. A picture map that is readable but cannot be
-// decoded is passed over for the world map. A missing map file ends the program
-// through the map's missing-file handler. A damaged one stops the world map where
-// it is; the rest of the start screen is drawn and the window left set as for a
-// whole map, then base::IoError is raised, so the walk can go on after it.
-void SceneSetup(journey::JourneyState& state, const journey::ParameterTexts& texts);
+// What the scene keeps from walk to walk: the world map's loaded files and graticule,
+// and the picture maps decoded so far.
+struct SceneMaps {
+  earthmap::MapData worldMap;
+  PictureCache pictures;
+};
+
+// Prepares the walk (PrepareJourney) and draws its start screen on screen: the
+// picture map when the file texts.PictureFileName is readable and the planned path
+// fits it, else the world map sized to the planned path; the start marker; the date,
+// start point and speed as typed; the help line. Leaves set the screen's world
+// window in which the path is drawn, and state.PictureMap, state.LastPixelX/Y. A
+// picture map that is readable but cannot be decoded is passed over for the world
+// map. A missing map file ends the program through the missing-file handler of
+// maps.worldMap.files. A damaged one stops the world map where it is; the rest of
+// the start screen is drawn and the window left set as for a whole map, then
+// base::IoError is raised, so the walk can go on after it.
+void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState& state,
+                const journey::ParameterTexts& texts);
 
 }  // namespace app

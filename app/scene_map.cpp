@@ -53,14 +53,19 @@ void SetMapWindow(graphics::WorldWindow& world, const journey::PathExtremes& ext
   }
 }
 
-void CopyMapPoint(const mapfiles::MapPoint& source, mapfiles::MapPoint& destination) { destination = source; }
+earthmap::MapProjection WorldMapProjection(const graphics::WorldWindow& world) {
+  return {
+      .copyPoint = [](const mapfiles::MapPoint& source, mapfiles::MapPoint& destination) { destination = source; },
+      .project = [&world](const mapfiles::MapPoint& point, std::int32_t& x,
+                          std::int32_t& y) { ProjectMapPoint(world, point, x, y); },
+      .isVisible = [](const mapfiles::MapPoint&) { return true; },
+  };
+}
 
-bool AlwaysVisible(const mapfiles::MapPoint&) { return true; }
-
-void ProjectMapPoint(const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y) {
+void ProjectMapPoint(const graphics::WorldWindow& world, const mapfiles::MapPoint& point, std::int32_t& x,
+                     std::int32_t& y) {
   long double lon = point.lon;
   if (lon > astro::Pi) lon -= astro::TwoPi;
-  const graphics::WorldWindow& world = graphics::World();
   x = world.WorldToPixelX(Degrees(lon));
   y = world.WorldToPixelY(Degrees(point.lat));
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "astro/maths.h"
+#include "earthmap/map_drawing.h"
 #include "graphics/world_window.h"
 #include "journey/journey_state.h"
 #include "mapfiles/map_point.h"
@@ -54,14 +55,14 @@ bool PathFitsPicture(graphics::WorldWindow& world, const journey::PathExtremes& 
 void SetMapWindow(graphics::WorldWindow& world, const journey::PathExtremes& extremes, std::int32_t maxX,
                   std::int32_t maxY);
 
-// The callbacks through which the world map is drawn on the world window
-// graphics::World(), for earthmap::DrawEarthMap.
-// A copy of the whole point.
-void CopyMapPoint(const mapfiles::MapPoint& source, mapfiles::MapPoint& destination);
-// Every point is shown.
-bool AlwaysVisible(const mapfiles::MapPoint& point);
-// Pixel of the point's lon and lat (radians): a lon above pi counts as lon − 2·pi,
-// so that map data in 0 … 2·pi lands on a world window of −180° … 180°.
-void ProjectMapPoint(const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y);
+// The projection through which the world map is drawn on world, for
+// earthmap::DrawEarthMap: every point is shown as it is stored, at the pixel of
+// ProjectMapPoint. world must outlive the projection.
+earthmap::MapProjection WorldMapProjection(const graphics::WorldWindow& world);
+
+// Pixel of the point's lon and lat (radians) in world: a lon above pi counts as
+// lon − 2·pi, so that map data in 0 … 2·pi lands on a world window of −180° … 180°.
+void ProjectMapPoint(const graphics::WorldWindow& world, const mapfiles::MapPoint& point, std::int32_t& x,
+                     std::int32_t& y);
 
 }  // namespace app

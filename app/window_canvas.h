@@ -3,21 +3,17 @@
 #include <cstdint>
 #include <string_view>
 
-#include "graphics/graphics_cursor.h"
-#include "graphics/kernel.h"
-#include "graphics/world_window.h"
+#include "graphics/screen.h"
 #include "journey/journey_canvas.h"
 
 namespace app {
 
-// The canvas of the real screen: world degrees go through the world window, lines
-// through the graphics cursor, everything else straight to the drawing kernel, and
-// the pause after each step is base::Delay. By default it draws with the
-// program's one kernel, world window and cursor, the ones the scene set up.
+// The canvas of a screen: world degrees go through its world window, lines through
+// its graphics cursor, everything else straight to its drawing kernel, and the pause
+// after each step is base::Delay.
 class WindowCanvas : public journey::JourneyCanvas {
  public:
-  WindowCanvas();
-  WindowCanvas(graphics::DrawingKernel& kernel, graphics::WorldWindow& world, graphics::GraphicsCursor& cursor);
+  explicit WindowCanvas(graphics::Screen& screen);
 
   void SetLineWidth(std::int32_t width) override;
   void SetTextJustify(std::int32_t horizontal, std::int32_t vertical) override;
@@ -35,9 +31,7 @@ class WindowCanvas : public journey::JourneyCanvas {
   void Delay(std::int32_t milliseconds) override;
 
  private:
-  graphics::DrawingKernel& kernel_;
-  graphics::WorldWindow& world_;
-  graphics::GraphicsCursor& cursor_;
+  graphics::Screen& screen_;
 };
 
 }  // namespace app

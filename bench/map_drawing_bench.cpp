@@ -26,8 +26,7 @@
 #include "base/colors.h"
 #include "earthmap/map_drawing.h"
 #include "graphics/drawing_window.h"
-#include "graphics/kernel.h"
-#include "graphics/world_window.h"
+#include "graphics/screen.h"
 #include "mapfiles/map_point.h"
 
 #ifndef SONNENPFAD_DATA_DIR
@@ -37,21 +36,20 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace earthmap;
-using namespace mapfiles;
-
 constexpr int ScreenWidth = 1920;
 constexpr int ScreenHeight = 1080;
 const char* const MapFiles[] = {"ERDE_1.BIN", "grenze_1.bin", "lake_1.bin", "lake_2.bin", "CITY.DAT"};
 
-QImage& Screen() {
-  static QImage screen(ScreenWidth, ScreenHeight, QImage::Format_RGB32);
-  return screen;
-}
+// The screen the benchmarks draw on, and the map data they keep between drawings.
+struct Bench {
+  QImage image{ScreenWidth, ScreenHeight, QImage::Format_RGB32};
+  graphics::Screen screen;
+  earthmap::MapData map;
+};
 
 // Copies the map files into a fresh working directory and binds the kernel to the
 // screen; false when a shipped file is missing.
-bool Prepare(std::string& error) {
+bool Prepare(Bench& bench, std::string& error) {
   std::string pattern = (fs::temp_directory_path() / "map_drawing_bench_XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     error = "no temporary directory";
@@ -68,12 +66,13 @@ bool Prepare(std::string& error) {
   fs::current_path(pattern);
 
   graphics::RegisterFontSubstitutions();
-  graphics::Kernel().Bind(&Screen(), ScreenWidth, ScreenHeight, graphics::WindowDefaultFont());
-  graphics::Kernel().InitPalette();
-  graphics::Kernel().ClearScreen();
+  graphics::DrawingKernel& kernel = bench.screen.kernel;
+  kernel.Bind(&bench.image, ScreenWidth, ScreenHeight, graphics::WindowDefaultFont());
+  kernel.InitPalette();
+  kernel.ClearScreen();
   // The whole earth as the scene sets it up: twice as wide as high.
-  graphics::World().SetViewport(0, ScreenWidth - 1, 0, (ScreenWidth - 1) / 2);
-  graphics::World().SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
+  bench.screen.world.SetViewport(0, ScreenWidth - 1, 0, (ScreenWidth - 1) / 2);
+  bench.screen.world.SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
   return true;
 }
 
@@ -86,20 +85,17 @@ long double WesternLon(const mapfiles::MapPoint& point) {
   return lon;
 }
 
-void LonLat(const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y) {
-  x = graphics::World().WorldToPixelX(WesternLon(point) / astro::DegreeFactor);
-  y = graphics::World().WorldToPixelY(point.lat / astro::DegreeFactor);
-}
-
 bool Always(const mapfiles::MapPoint&) { return true; }
 
-void BM_SceneWorldMap(benchmark::State& state) {
-  for (auto _ : state) {
-    DrawEarthMap(PlainCopy, LonLat, Always, base::ColorBlack, true, false, true, 5.0L, base::ColorLightRed,
-                 base::ColorLightGray, base::ColorLightGray, 1, false, false, false);
-  }
+// The projection of the scene, through the world window.
+earthmap::MapProjection LonLat(const graphics::WorldWindow& world) {
+  return {PlainCopy,
+          [&world](const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y) {
+            x = world.WorldToPixelX(WesternLon(point) / astro::DegreeFactor);
+            y = world.WorldToPixelY(point.lat / astro::DegreeFactor);
+          },
+          Always};
 }
-BENCHMARK(BM_SceneWorldMap)->Unit(benchmark::kMillisecond);
 
 // The world window's mapping rounded by lrint, which rounds halves to even in the
 // FPU's default mode without switching it, as nearbyint and the cast after it do:
@@ -108,27 +104,34 @@ std::int32_t Pixel(long double v) {
   if (!(std::fabs(v) < 2147483647.0L)) return 2147483647;
   return static_cast<std::int32_t>(std::lrint(v));
 }
-void QuickLonLat(const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y) {
-  const graphics::WorldWindow& world = graphics::World();
-  x = Pixel((WesternLon(point) / astro::DegreeFactor - world.WorldX1) * world.ScaleX + world.PixelX1);
-  y = Pixel((world.WorldY2 - point.lat / astro::DegreeFactor) * world.ScaleY + world.PixelY1);
+earthmap::MapProjection QuickLonLat(const graphics::WorldWindow& world) {
+  return {PlainCopy,
+          [&world](const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y) {
+            x = Pixel((WesternLon(point) / astro::DegreeFactor - world.WorldX1) * world.ScaleX + world.PixelX1);
+            y = Pixel((world.WorldY2 - point.lat / astro::DegreeFactor) * world.ScaleY + world.PixelY1);
+          },
+          Always};
 }
 
-void BM_SceneWorldMapQuickProjection(benchmark::State& state) {
-  for (auto _ : state) {
-    DrawEarthMap(PlainCopy, QuickLonLat, Always, base::ColorBlack, true, false, true, 5.0L, base::ColorLightRed,
-                 base::ColorLightGray, base::ColorLightGray, 1, false, false, false);
-  }
-}
-BENCHMARK(BM_SceneWorldMapQuickProjection)->Unit(benchmark::kMillisecond);
+// The scene's layers: coastlines of digit 1, borders and cities.
+earthmap::MapLayers SceneLayers() { return {.coastFileCount = 1, .borders = true, .cities = true}; }
 
-void BM_WorldMapWithLakesAndGraticule(benchmark::State& state) {
-  for (auto _ : state) {
-    DrawEarthMap(PlainCopy, LonLat, Always, base::ColorBlack, true, true, true, 5.0L, base::ColorLightRed,
-                 base::ColorLightGray, base::ColorLightGray, 1, false, true, true);
-  }
+void RegisterBenchmarks(Bench& bench) {
+  const auto draw = [&bench](earthmap::MapProjection (*projection)(const graphics::WorldWindow&),
+                             earthmap::MapLayers layers) {
+    return [&bench, projection, layers](benchmark::State& state) {
+      const earthmap::MapProjection shown = projection(bench.screen.world);
+      for (auto _ : state) earthmap::DrawEarthMap(bench.screen, bench.map, shown, layers);
+    };
+  };
+  earthmap::MapLayers withLakesAndGraticule = SceneLayers();
+  withLakesAndGraticule.lake1 = withLakesAndGraticule.lake2 = withLakesAndGraticule.graticule = true;
+  benchmark::RegisterBenchmark("BM_SceneWorldMap", draw(LonLat, SceneLayers()))->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_SceneWorldMapQuickProjection", draw(QuickLonLat, SceneLayers()))
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_WorldMapWithLakesAndGraticule", draw(LonLat, withLakesAndGraticule))
+      ->Unit(benchmark::kMillisecond);
 }
-BENCHMARK(BM_WorldMapWithLakesAndGraticule)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -136,11 +139,13 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
+  Bench bench;
   std::string error;
-  if (!Prepare(error)) {
+  if (!Prepare(bench, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return EXIT_FAILURE;
   }
+  RegisterBenchmarks(bench);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   const fs::path directory = fs::current_path();

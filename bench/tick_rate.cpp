@@ -16,22 +16,13 @@
 
 namespace {
 
-long ticks = 0;
-
-void CountOnly() { ++ticks; }
-
-void DrawShortLine() {
-  ++ticks;
-  const auto x = static_cast<std::int32_t>(ticks % 500);
-  graphics::Kernel().DrawLine(x, 100, x + 8, 108, base::ColorRed);
-}
-
-// Runs the event loop for the given time with hook as TickHook; returns ticks per second.
-double Measure(const char* name, graphics::Procedure hook, int milliseconds) {
-  ticks = 0;
-  graphics::TickHook = hook;
+// Runs the event loop for the given time with hook as the window's TickHook; returns
+// ticks per second. hook counts its ticks in ticks.
+double Measure(graphics::TGrundfenster& window, const char* name, const graphics::Procedure& hook, const long& ticks,
+               int milliseconds) {
+  window.TickHook = hook;
   const double seconds = measurement::RunEventsFor(milliseconds);
-  graphics::TickHook = graphics::DoNothing;
+  window.TickHook = graphics::DoNothing;
   const double rate = static_cast<double>(ticks) / seconds;
   std::printf("%-22s %8ld ticks in %.3f s: %7.1f ticks/s\n", name, ticks, seconds, rate);
   return rate;
@@ -44,12 +35,21 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const int seconds = measurement::SecondsArgument(argc, argv);
 
-  graphics::TGrundfenster window;
-  graphics::Kernel().InitPalette();
+  graphics::Screen screen;
+  graphics::TGrundfenster window(screen);
+  screen.kernel.InitPalette();
   measurement::PrintPlatform(window);
   measurement::RunEventsFor(200);  // the window shown and painted once
 
-  Measure("empty TickHook", CountOnly, seconds * 1000);
-  Measure("one line per tick", DrawShortLine, seconds * 1000);
+  long ticks = 0;
+  Measure(
+      window, "empty TickHook", [&ticks] { ++ticks; }, ticks, seconds * 1000);
+  ticks = 0;
+  const auto drawShortLine = [&] {
+    ++ticks;
+    const auto x = static_cast<std::int32_t>(ticks % 500);
+    screen.kernel.DrawLine(x, 100, x + 8, 108, base::ColorRed);
+  };
+  Measure(window, "one line per tick", drawShortLine, ticks, seconds * 1000);
   return 0;
 }

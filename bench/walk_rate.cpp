@@ -33,12 +33,10 @@ namespace {
 
 constexpr long double ShortStep = 0.001L;  // km: 40000 steps in the default walk
 
-long emptyTicks = 0;
-void CountOnly() { ++emptyTicks; }
-
 // Starts the walk as the program does, through StartJourney on the first tick:
 // every prompt is confirmed with Enter, the step prompt answered with ShortStep.
-void StartShortDefaultWalk(graphics::TEingabeDialog& dialog) {
+void StartShortDefaultWalk(graphics::TGrundfenster& window, graphics::TEingabeDialog& dialog,
+                           app::JourneyDriver& driver) {
   QTimer user;
   QObject::connect(&user, &QTimer::timeout, [&dialog] {
     if (QApplication::activeModalWidget() != &dialog || !dialog.isVisible()) return;
@@ -47,15 +45,15 @@ void StartShortDefaultWalk(graphics::TEingabeDialog& dialog) {
     QTest::keyClick(dialog.Edit, Qt::Key_Return);
   });
   user.start(5);
-  graphics::TickHook = app::JourneyTick;
+  window.TickHook = [&driver] { driver.JourneyTick(); };
   QEventLoop loop;
   QTimer started;
-  QObject::connect(&started, &QTimer::timeout, [&loop] {
-    if (graphics::InitDone) loop.quit();
+  QObject::connect(&started, &QTimer::timeout, [&loop, &driver] {
+    if (driver.State().InitDone) loop.quit();
   });
   started.start(1);
   loop.exec();
-  graphics::TickHook = graphics::DoNothing;
+  window.TickHook = graphics::DoNothing;
 }
 
 void Report(const char* name, double count, double seconds, const char* unit) {
@@ -65,12 +63,14 @@ void Report(const char* name, double count, double seconds, const char* unit) {
 // The window canvas without the pause after each step: what drawing a step costs.
 class UnpacedWindowCanvas : public app::WindowCanvas {
  public:
+  using app::WindowCanvas::WindowCanvas;
   void Delay(std::int32_t) override {}
 };
 
-// Average microseconds of a step made directly, count times, on canvas.
-double TimeSteps(journey::JourneyCanvas& canvas, int count) {
-  journey::JourneyState& journey = app::DriverState().Journey;
+// Average microseconds of a step made directly, count times, on canvas, from a
+// copy of the walk as it stands (so that every canvas starts at the same point).
+double TimeSteps(const journey::JourneyState& walk, journey::JourneyCanvas& canvas, int count) {
+  journey::JourneyState journey = walk;
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < count && !journey.SummaryShown; ++i) journey::JourneyStep(journey, canvas);
   const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
@@ -84,31 +84,34 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const int seconds = measurement::SecondsArgument(argc, argv);
 
-  graphics::TGrundfenster window;
-  graphics::TEingabeDialog dialog(&window);
-  app::ConnectJourneyDriver();
-  graphics::TickHook = graphics::DoNothing;
+  graphics::Screen screen;
+  graphics::TGrundfenster window(screen);
+  graphics::TEingabeDialog dialog(window);
+  app::JourneyDriver driver(window, dialog);
+  window.TickHook = graphics::DoNothing;
   measurement::PrintPlatform(window);
   measurement::RunEventsFor(200);  // the window shown and painted once
-  StartShortDefaultWalk(dialog);
+  StartShortDefaultWalk(window, dialog, driver);
 
-  graphics::TickHook = CountOnly;
+  long emptyTicks = 0;
+  window.TickHook = [&emptyTicks] { ++emptyTicks; };
   const double emptySeconds = measurement::RunEventsFor(seconds * 1000);
   Report("empty TickHook", static_cast<double>(emptyTicks), emptySeconds, "ticks");
 
-  graphics::TickHook = app::JourneyTick;
-  const std::int32_t stepsBefore = app::DriverState().Journey.StepCount;
+  const journey::JourneyState& walk = driver.State().Journey;
+  window.TickHook = [&driver] { driver.JourneyTick(); };
+  const std::int32_t stepsBefore = walk.StepCount;
   const double walkSeconds = measurement::RunEventsFor(seconds * 1000);
-  graphics::TickHook = graphics::DoNothing;
-  Report("walk, JourneyTick per tick", app::DriverState().Journey.StepCount - stepsBefore, walkSeconds, "steps");
-  if (app::DriverState().Journey.SummaryShown) std::printf("(the walk ended while measured)\n");
+  window.TickHook = graphics::DoNothing;
+  Report("walk, JourneyTick per tick", walk.StepCount - stepsBefore, walkSeconds, "steps");
+  if (walk.SummaryShown) std::printf("(the walk ended while measured)\n");
 
-  app::WindowCanvas windowCanvas;
-  UnpacedWindowCanvas unpacedCanvas;
+  app::WindowCanvas windowCanvas(screen);
+  UnpacedWindowCanvas unpacedCanvas(screen);
   journey::NullJourneyCanvas nullCanvas;
   const int count = 5000;
-  std::printf("%-34s %9.2f us\n", "one step, drawn, with Delay(0)", TimeSteps(windowCanvas, count));
-  std::printf("%-34s %9.2f us\n", "one step, drawn, no pause", TimeSteps(unpacedCanvas, count));
-  std::printf("%-34s %9.2f us\n", "one step, not drawn", TimeSteps(nullCanvas, count));
+  std::printf("%-34s %9.2f us\n", "one step, drawn, with Delay(0)", TimeSteps(walk, windowCanvas, count));
+  std::printf("%-34s %9.2f us\n", "one step, drawn, no pause", TimeSteps(walk, unpacedCanvas, count));
+  std::printf("%-34s %9.2f us\n", "one step, not drawn", TimeSteps(walk, nullCanvas, count));
   return 0;
 }

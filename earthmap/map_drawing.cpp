@@ -1,6 +1,7 @@
 #include "earthmap/map_drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +16,6 @@
 #include "astro/maths.h"
 #include "base/files.h"
 #include "earthmap/map_layers.h"
-#include "graphics/graphics_cursor.h"
-#include "graphics/world_window.h"
 #include "mapfiles/packed_reader.h"
 #include "mapfiles/packed_writer.h"
 
@@ -72,43 +71,34 @@ class FileCloser {
   mapfiles::PackedReader& reader_;
 };
 
-// Keeps the caller's callbacks in the state for one drawing and drops them after it,
-// also when a damaged file ends it early.
-class StoredCallbacks {
- public:
-  StoredCallbacks(MapDrawing& drawing, const CopyPointProc& copyPoint, const ProjectProc& project,
-                  const VisibleFunc& isVisible)
-      : drawing_(drawing) {
-    drawing_.copyPoint = copyPoint;
-    drawing_.project = project;
-    drawing_.isVisible = isVisible;
-  }
-  StoredCallbacks(const StoredCallbacks&) = delete;
-  StoredCallbacks& operator=(const StoredCallbacks&) = delete;
-  ~StoredCallbacks() {
-    drawing_.copyPoint = nullptr;
-    drawing_.project = nullptr;
-    drawing_.isVisible = nullptr;
-  }
-
- private:
-  MapDrawing& drawing_;
+// What the drawing of one packed file keeps from point to point and from block to block.
+struct FileDrawing {
+  graphics::Screen& screen;
+  const MapProjection& projection;
+  std::int32_t block = 0;  // StartRecords read so far, counting from 1
+  PixelPoint previous{0, 0};
+  bool previousVisible = false;
+  std::array<PixelPoint, BlockPointCapacity> blockPoints{};
+  // "lake_1.bin" closes two lakes from the last points of blocks: 18 … 23 make a
+  // hexagon, filled after block 26, and 79 … 81 a triangle, filled after block 83.
+  std::array<PixelPoint, 6> hexagon{};
+  std::array<PixelPoint, 3> triangle{};
 };
 
-// One point of a packed file through the stored callbacks: into the block's table,
-// and a segment from the previous point or a pen move.
-void DrawFilePoint(MapDrawing& drawing, const mapfiles::RunningPosition& position, std::size_t index,
+// One point of a packed file through the projection: into the block's table, and a
+// segment from the previous point or a pen move.
+void DrawFilePoint(FileDrawing& drawing, const mapfiles::RunningPosition& position, std::size_t index,
                    bool continuesLine, base::ColorIndex color) {
   const mapfiles::MapPoint point = mapfiles::MapPointAt(position.lon, position.lat);
   mapfiles::MapPoint shown = point;
-  drawing.copyPoint(point, shown);
-  const bool visible = drawing.isVisible(shown);
+  drawing.projection.copyPoint(point, shown);
+  const bool visible = drawing.projection.isVisible(shown);
   PixelPoint pixel{0, 0};
-  drawing.project(shown, pixel.x, pixel.y);
+  drawing.projection.project(shown, pixel.x, pixel.y);
   drawing.blockPoints[index] = pixel;
-  graphics::GraphicsCursor& cursor = graphics::Cursor();
+  graphics::GraphicsCursor& cursor = drawing.screen.cursor;
   if (continuesLine && drawing.previousVisible && visible && WithinJumpLimit(drawing.previous, pixel)) {
-    cursor.LineTo(graphics::Kernel(), pixel.x, pixel.y, color);
+    cursor.LineTo(drawing.screen.kernel, pixel.x, pixel.y, color);
   } else {
     cursor.MoveTo(pixel.x, pixel.y);
   }
@@ -117,8 +107,8 @@ void DrawFilePoint(MapDrawing& drawing, const mapfiles::RunningPosition& positio
 }
 
 // The fills of "lake_1.bin" after its block drawing.block of n DeltaRecords.
-void FillLakeBlock(MapDrawing& drawing, std::int32_t n) {
-  graphics::DrawingKernel& kernel = graphics::Kernel();
+void FillLakeBlock(FileDrawing& drawing, std::int32_t n) {
+  graphics::DrawingKernel& kernel = drawing.screen.kernel;
   // The block's last point closes the polygon and is not one of its corners.
   if (n > 0) kernel.FillPolygon(n, drawing.blockPoints.data());
   const std::int32_t k = drawing.block;
@@ -212,14 +202,9 @@ void AddMeridians(mapfiles::PolylineList& list, mapfiles::PointTable& buffer, lo
 
 }  // namespace
 
-MapDrawing& MapDrawingState() {
-  static MapDrawing state;
-  return state;
-}
-
-void DrawMapFile(MapDrawing& drawing, mapfiles::MapFiles& files, const std::string& fileName, base::ColorIndex color) {
+void DrawMapFile(graphics::Screen& screen, mapfiles::MapFiles& files, const MapProjection& projection,
+                 const std::string& fileName, base::ColorIndex color) {
   const mapfiles::PackedVariant variant = mapfiles::VariantOfFile(fileName);
-  drawing.block = 0;
   if (variant == mapfiles::PackedVariant::Word && !base::FileReadable(fileName)) {
     mapfiles::LoadCoastlines(files);
     mapfiles::WritePackedCoastlines(files.CoastLines, files.CoastLines.count, std::string(mapfiles::PackedCoastFile));
@@ -230,7 +215,7 @@ void DrawMapFile(MapDrawing& drawing, mapfiles::MapFiles& files, const std::stri
   mapfiles::OpenPackedFile(reader, fileName, variant);
   const FileCloser closer(reader);
   const bool fillsLakes = fileName == Lake1File;
-  drawing.previousVisible = false;
+  FileDrawing drawing{.screen = screen, .projection = projection};
   while (!mapfiles::PackedFileAtEnd(reader)) {
     const mapfiles::StartRecord start = mapfiles::ReadStartRecord(reader);
     ++drawing.block;
@@ -245,11 +230,11 @@ void DrawMapFile(MapDrawing& drawing, mapfiles::MapFiles& files, const std::stri
   }
 }
 
-void FillSeas() {
+void FillSeas(graphics::Screen& screen) {
   base::ColorWhite = base::ColorBlack;
-  graphics::DrawingKernel& kernel = graphics::Kernel();
+  graphics::DrawingKernel& kernel = screen.kernel;
   kernel.SetFillColor(SeaFillIntensity, base::ColorLightBlue, base::ColorLightBlue);
-  const graphics::WorldWindow& world = graphics::World();
+  const graphics::WorldWindow& world = screen.world;
   for (const SeaPlace& place : SeaPlaces)
     kernel.FloodFill(world.WorldToPixelX(place.lonDeg), world.WorldToPixelY(place.latDeg), base::ColorWhite);
 }
@@ -269,10 +254,11 @@ void BuildGraticule(MapDrawing& drawing, mapfiles::PointTable& buffer, long doub
 
 void FreeGraticule(MapDrawing& drawing) { mapfiles::ReleasePolylines(drawing.Graticule); }
 
-void DrawPolylines(const mapfiles::PolylineList& list, std::int32_t count, const CopyPointProc& copyPoint,
-                   base::ColorIndex color, const VisibleFunc& isVisible, const ProjectProc& project) {
-  graphics::GraphicsCursor& cursor = graphics::Cursor();
-  graphics::DrawingKernel& kernel = graphics::Kernel();
+void DrawPolylines(graphics::Screen& screen, const mapfiles::PolylineList& list, std::int32_t count,
+                   const MapProjection& projection, base::ColorIndex color) {
+  const auto& [copyPoint, project, isVisible] = projection;
+  graphics::GraphicsCursor& cursor = screen.cursor;
+  graphics::DrawingKernel& kernel = screen.kernel;
   const std::int32_t lines = std::clamp(count, 0, mapfiles::MaxPolylines);
   for (std::int32_t l = 0; l < lines; ++l) {
     const std::span<const mapfiles::MapPoint> points = Points(list.lines[static_cast<std::size_t>(l)]);
@@ -303,10 +289,11 @@ void DrawPolylines(const mapfiles::PolylineList& list, std::int32_t count, const
   }
 }
 
-void DrawCityMarkers(const mapfiles::PolylineList& cityList, const std::vector<std::string>& names,
-                     const CopyPointProc& copyPoint, base::ColorIndex cityColor, const VisibleFunc& isVisible,
-                     const ProjectProc& project) {
-  graphics::DrawingKernel& kernel = graphics::Kernel();
+void DrawCityMarkers(graphics::Screen& screen, const mapfiles::PolylineList& cityList,
+                     const std::vector<std::string>& names, const MapProjection& projection,
+                     base::ColorIndex cityColor) {
+  const auto& [copyPoint, project, isVisible] = projection;
+  graphics::DrawingKernel& kernel = screen.kernel;
   kernel.SetLineColor(cityColor);
   kernel.SetTextJustify(0, 1);
   const std::span<const mapfiles::MapPoint> cities = Points(cityList.lines[0]);
@@ -316,7 +303,7 @@ void DrawCityMarkers(const mapfiles::PolylineList& cityList, const std::vector<s
     if (!isVisible(shown)) continue;
     PixelPoint pixel{0, 0};
     project(shown, pixel.x, pixel.y);
-    DrawCityDot(pixel.x, pixel.y, cityColor);
+    DrawCityDot(kernel, pixel.x, pixel.y, cityColor);
     if (j >= names.size()) continue;
     // Plain text, so that neither the justification nor the text background applies.
     kernel.DrawPlainText(Saturated(std::int64_t{pixel.x} + CityNameOffset),
@@ -324,8 +311,7 @@ void DrawCityMarkers(const mapfiles::PolylineList& cityList, const std::vector<s
   }
 }
 
-void DrawCityDot(std::int32_t x, std::int32_t y, base::ColorIndex color) {
-  graphics::DrawingKernel& kernel = graphics::Kernel();
+void DrawCityDot(graphics::DrawingKernel& kernel, std::int32_t x, std::int32_t y, base::ColorIndex color) {
   for (std::int64_t i = -1; i <= 1; ++i)
     for (std::int64_t j = -1; j <= 1; ++j) {
       const std::int64_t px = x + i;
@@ -336,66 +322,36 @@ void DrawCityDot(std::int32_t x, std::int32_t y, base::ColorIndex color) {
     }
 }
 
-void DrawEarthMap(MapDrawing& drawing, mapfiles::MapFiles& files, const CopyPointProc& copyPoint,
-                  const ProjectProc& project, const VisibleFunc& isVisible, base::ColorIndex coastColor,
-                  bool withBorders, bool withGraticule, bool withCities, long double graticuleStep,
-                  base::ColorIndex borderColor, base::ColorIndex graticuleColor, base::ColorIndex cityColor,
-                  std::int32_t coastFileCount, bool fillSeas, bool withLake1, bool withLake2) {
-  const StoredCallbacks stored(drawing, copyPoint, project, isVisible);
+void DrawEarthMap(graphics::Screen& screen, MapData& map, const MapProjection& projection, const MapLayers& layers) {
+  mapfiles::MapFiles& files = map.files;
+  const auto drawFile = [&](std::string_view name, base::ColorIndex color) {
+    DrawMapFile(screen, files, projection, std::string(name), color);
+  };
 
-  if (coastFileCount == 0) DrawMapFile(drawing, files, std::string(mapfiles::PackedCoastFile), coastColor);
+  if (layers.coastFileCount == 0) drawFile(mapfiles::PackedCoastFile, layers.coastColor);
   // Counts above 9 draw the nine files there are digits for.
-  for (std::int32_t g = 1; g <= std::min(coastFileCount, MaxCoastFiles); ++g)
-    DrawMapFile(drawing, files, "ERDE_" + std::string(1, static_cast<char>('0' + g)) + ".BIN", coastColor);
+  for (std::int32_t g = 1; g <= std::min(layers.coastFileCount, MaxCoastFiles); ++g)
+    drawFile("ERDE_" + std::string(1, static_cast<char>('0' + g)) + ".BIN", layers.coastColor);
 
-  if (fillSeas) FillSeas();
+  if (layers.seaFills) FillSeas(screen);
   // Equal fill and outline colour: the lakes get no outline.
-  graphics::Kernel().SetFillColor(LakeFillIntensity, base::ColorLightBlue, base::ColorLightBlue);
-  if (withLake1) DrawMapFile(drawing, files, std::string(Lake1File), base::ColorLightBlue);
-  if (withLake2) DrawMapFile(drawing, files, std::string(Lake2File), base::ColorLightBlue);
-  if (withBorders) DrawMapFile(drawing, files, std::string(BorderFile), borderColor);
+  screen.kernel.SetFillColor(LakeFillIntensity, base::ColorLightBlue, base::ColorLightBlue);
+  if (layers.lake1) drawFile(Lake1File, base::ColorLightBlue);
+  if (layers.lake2) drawFile(Lake2File, base::ColorLightBlue);
+  if (layers.borders) drawFile(BorderFile, layers.borderColor);
 
-  if (withGraticule) {
+  if (layers.graticule) {
+    MapDrawing& drawing = map.drawing;
     // Built once: later drawings keep the first spacing, whatever step they pass.
-    if (!drawing.Graticule.loaded) BuildGraticule(drawing, files.PointBuffer, graticuleStep * astro::DegreeFactor);
-    DrawPolylines(drawing.Graticule, drawing.Graticule.count, copyPoint, graticuleColor, isVisible, project);
+    if (!drawing.Graticule.loaded)
+      BuildGraticule(drawing, files.PointBuffer, layers.graticuleStepDeg * astro::DegreeFactor);
+    DrawPolylines(screen, drawing.Graticule, drawing.Graticule.count, projection, layers.graticuleColor);
   }
 
-  if (withCities) {
+  if (layers.cities) {
     mapfiles::LoadCities(files);
-    if (files.CityList.loaded)
-      DrawCityMarkers(files.CityList, files.CityNames, copyPoint, cityColor, isVisible, project);
+    if (files.CityList.loaded) DrawCityMarkers(screen, files.CityList, files.CityNames, projection, layers.cityColor);
   }
 }
-
-void DrawEarthMap(const CopyPointProc& copyPoint, const ProjectProc& project, const VisibleFunc& isVisible,
-                  base::ColorIndex coastColor, bool withBorders, bool withGraticule, bool withCities,
-                  long double graticuleStep, base::ColorIndex borderColor, base::ColorIndex graticuleColor,
-                  base::ColorIndex cityColor, std::int32_t coastFileCount, bool fillSeas, bool withLake1,
-                  bool withLake2) {
-  DrawEarthMap(MapDrawingState(), mapfiles::MapFileState(), copyPoint, project, isVisible, coastColor, withBorders,
-               withGraticule, withCities, graticuleStep, borderColor, graticuleColor, cityColor, coastFileCount,
-               fillSeas, withLake1, withLake2);
-}
-
-void ReleaseMapData(MapDrawing& drawing, mapfiles::MapFiles& files) {
-  mapfiles::FreeCoastlines(files);
-  FreeGraticule(drawing);
-  mapfiles::FreeCities(files);
-}
-
-void ReleaseMapData() { ReleaseMapData(MapDrawingState(), mapfiles::MapFileState()); }
-
-namespace {
-
-// Registered at program start, once both instances exist, so that the hook runs
-// before their destructors.
-const bool ReleaseRegistered = [] {
-  mapfiles::MapFileState();
-  MapDrawingState();
-  return std::atexit([] { ReleaseMapData(); }) == 0;
-}();
-
-}  // namespace
 
 }  // namespace earthmap

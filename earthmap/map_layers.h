@@ -8,14 +8,13 @@
 #include "base/colors.h"
 #include "earthmap/map_drawing.h"
 #include "graphics/kernel.h"
+#include "graphics/screen.h"
 #include "mapfiles/map_files.h"
 #include "mapfiles/map_point.h"
 #include "mapfiles/packed_records.h"
 
-// The layers of the world map one by one, and the state they share. DrawEarthMap
-// (map_drawing.h) runs them in order on the program's instances; the forms here take
-// the state by reference. Everything draws through graphics::Kernel() and
-// graphics::Cursor(); the sea fills go through graphics::World().
+// The layers of the world map one by one. DrawEarthMap (map_drawing.h) runs them in
+// order; each draws on the screen it is given.
 
 namespace earthmap {
 
@@ -48,58 +47,27 @@ inline constexpr std::array<SeaPlace, 7> SeaPlaces = {{
     {28.0L, 40.5L},  // Sea of Marmara
 }};
 
-// What the map drawing keeps between its layers and between drawings.
-struct MapDrawing {
-  // The caller's projection, for the span of one DrawEarthMap; empty otherwise, so
-  // that nothing the callbacks refer to is kept beyond the drawing.
-  CopyPointProc copyPoint;
-  ProjectProc project;
-  VisibleFunc isVisible;
-
-  // Circles of latitude and meridians, built on first use; loaded means built.
-  mapfiles::PolylineList Graticule;
-  long double GraticuleStep = 0.0L;  // radians, the spacing it was built with
-
-  // DrawMapFile, for the file being drawn.
-  std::int32_t block = 0;  // StartRecords read so far, counting from 1
-  graphics::PixelPoint previous{0, 0};
-  bool previousVisible = false;
-  std::array<graphics::PixelPoint, BlockPointCapacity> blockPoints{};
-  // "lake_1.bin" closes two lakes from the last points of blocks: 18 … 23 make a
-  // hexagon, filled after block 26, and 79 … 81 a triangle, filled after block 83.
-  std::array<graphics::PixelPoint, 6> hexagon{};
-  std::array<graphics::PixelPoint, 3> triangle{};
-};
-
-// The program's instance.
-MapDrawing& MapDrawingState();
-
-// DrawEarthMap of map_drawing.h on the given states.
-void DrawEarthMap(MapDrawing& drawing, mapfiles::MapFiles& files, const CopyPointProc& copyPoint,
-                  const ProjectProc& project, const VisibleFunc& isVisible, base::ColorIndex coastColor,
-                  bool withBorders, bool withGraticule, bool withCities, long double graticuleStep,
-                  base::ColorIndex borderColor, base::ColorIndex graticuleColor, base::ColorIndex cityColor,
-                  std::int32_t coastFileCount, bool fillSeas, bool withLake1, bool withLake2);
-
-// Draws the packed map file fileName in color through the callbacks stored in
-// drawing, block by block as it is decoded. A segment with a hidden end, or one whose
+// Draws the packed map file fileName in color on screen through projection, block by
+// block as it is decoded. A segment with a hidden end, or one whose
 // ends lie MapJumpLimit pixels or more apart in x or y, is not drawn and the pen just
 // moves; hidden points are still projected and the pen moves to them. A block with
 // StartFlag 0 continues the line of the block before; every file begins with the pen
 // moved. "lake_1.bin" (that name exactly) also fills,
 // in the fill colour as it is, without outline, each block's polygon of its first n
-// points (start point and the first n − 1 decoded ones, n its DeltaRecords) and the
-// hexagon and triangle of MapDrawing. A word-variant file ("_0" in the name) that is
+// points (start point and the first n − 1 decoded ones, n its DeltaRecords), a hexagon
+// from the last points of blocks 18 … 23 after block 26 and a triangle from those of
+// blocks 79 … 81 after block 83. A word-variant file ("_0" in the name) that is
 // missing is written first from the loaded coastlines (LoadCoastlines, then
 // WritePackedCoastlines to "ERDE_0.BIN"). A file that is still missing is reported
 // through the handler of files (MissingMapFileMessage), which ends the program. A
 // damaged file throws base::IoError; what was drawn stays.
-void DrawMapFile(MapDrawing& drawing, mapfiles::MapFiles& files, const std::string& fileName, base::ColorIndex color);
+void DrawMapFile(graphics::Screen& screen, mapfiles::MapFiles& files, const MapProjection& projection,
+                 const std::string& fileName, base::ColorIndex color);
 
 // Sets ColorWhite := ColorBlack (it stays so), so that the fills stop at black, and
 // flood-fills each of SeaPlaces, in this order, in ColorLightBlue at full intensity:
-// at (WorldToPixelX(lonDeg), WorldToPixelY(latDeg)) of graphics::World().
-void FillSeas();
+// at (WorldToPixelX(lonDeg), WorldToPixelY(latDeg)) of the screen's world window.
+void FillSeas(graphics::Screen& screen);
 
 // Builds drawing.Graticule with spacing step (radians) in buffer: circles of
 // latitude from just above the south pole up to just below the north pole, then
@@ -116,34 +84,24 @@ void BuildGraticule(MapDrawing& drawing, mapfiles::PointTable& buffer, long doub
 // Releases the graticule's lines and clears loaded; nothing happens unless it is built.
 void FreeGraticule(MapDrawing& drawing);
 
-// Draws the first count Polylines of list in color. Point 0 of each is projected and
+// Draws the first count Polylines of list in color on screen through projection. Point 0 of each is projected and
 // the pen moved there, visible or not. A later point that isVisible rejects is not
 // projected and leaves the pen where it is; the next visible point then begins a new
 // line. A segment is drawn only between two visible points less than MapJumpLimit
 // apart in x and in y.
-void DrawPolylines(const mapfiles::PolylineList& list, std::int32_t count, const CopyPointProc& copyPoint,
-                   base::ColorIndex color, const VisibleFunc& isVisible, const ProjectProc& project);
+void DrawPolylines(graphics::Screen& screen, const mapfiles::PolylineList& list, std::int32_t count,
+                   const MapProjection& projection, base::ColorIndex color);
 
-// Draws every visible city of cityList (entry 0) as a dot in cityColor with its name
+// Draws on screen, through projection, every visible city of cityList (entry 0) as a dot in cityColor with its name
 // from names beside it: the name's glyphs only, in cityColor, the top-left corner of
 // its text at (x + 6, y − CellHeight div 2), so it stands right of the dot and centred
 // on it. Hidden cities are not projected. Leaves the line colour cityColor and the
 // text justification (0, 1).
-void DrawCityMarkers(const mapfiles::PolylineList& cityList, const std::vector<std::string>& names,
-                     const CopyPointProc& copyPoint, base::ColorIndex cityColor, const VisibleFunc& isVisible,
-                     const ProjectProc& project);
+void DrawCityMarkers(graphics::Screen& screen, const mapfiles::PolylineList& cityList,
+                     const std::vector<std::string>& names, const MapProjection& projection,
+                     base::ColorIndex cityColor);
 
 // A 3 × 3 block of pixels centred on (x, y).
-void DrawCityDot(std::int32_t x, std::int32_t y, base::ColorIndex color);
-
-// Frees what the map drawing and the map files keep: the coastlines, the graticule and
-// the cities, each only when it is loaded or built.
-void ReleaseMapData(MapDrawing& drawing, mapfiles::MapFiles& files);
-
-// The exit hook on the program's instances. It is registered with std::atexit when
-// the program starts, after both instances exist: the C library runs exit hooks in
-// reverse order of registration, so it runs in front of the hooks registered before
-// it, and before the instances themselves are destroyed.
-void ReleaseMapData();
+void DrawCityDot(graphics::DrawingKernel& kernel, std::int32_t x, std::int32_t y, base::ColorIndex color);
 
 }  // namespace earthmap

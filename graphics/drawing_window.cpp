@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 #include <QDialog>
 #include <QFile>
@@ -23,41 +24,22 @@ namespace {
 constexpr int TickIntervalMs = 1;      // ms; as fast as the platform delivers ticks
 constexpr int DefaultFontHeight = 13;  // pixels
 
-QString ProgramCaption() { return QFile::decodeName(QByteArray::fromStdString(ProgramName())); }
+QString ProgramCaption(const std::string& programName) {
+  return QFile::decodeName(QByteArray::fromStdString(programName));
+}
 
 }  // namespace
 
 void DoNothing() {}
 
-void ShowIoErrorBox(const base::IoError& error) {
-  QMessageBox::critical(Grundfenster, ProgramCaption(), QString::fromLatin1(error.what()));
+void RunHook(const Procedure& hook) {
+  const Procedure running = hook;
+  running();
 }
 
-DrawingWindowState& WindowState() {
-  static DrawingWindowState state;
-  return state;
-}
-
-const std::string& ProgramName() { return WindowState().paths.programName; }
-const std::string& HelpTextFile() { return WindowState().paths.helpTextFile; }
-
-std::uint8_t ReadKey() { return WindowState().keys.ReadKey(); }
-bool KeyPressed() { return WindowState().keys.KeyPressed(); }
-
-bool DrawingWindowActive() {
-  return WindowState().openPrompts == 0 && Grundfenster != nullptr && Grundfenster->isActiveWindow();
-}
-
-int RunModalPrompt(QDialog& dialog) {
-  DrawingWindowState& state = WindowState();
-  ++state.openPrompts;
-  if (Grundfenster != nullptr) Grundfenster->RestartTimer();
-  const int result = dialog.exec();
-  --state.openPrompts;
-  // Without a window manager nothing takes the activation back once the prompt
-  // has gone; the drawing window asks for it (granted a few milliseconds later).
-  if (state.openPrompts == 0 && Grundfenster != nullptr) Grundfenster->activateWindow();
-  return result;
+void ShowIoErrorBox(QWidget* parent, const base::IoError& error) {
+  QMessageBox::critical(parent, parent != nullptr ? parent->windowTitle() : QString(),
+                        QString::fromLatin1(error.what()));
 }
 
 void EndProgram() {
@@ -75,14 +57,11 @@ QFont WindowDefaultFont() {
   return font;
 }
 
-void EnsureFontSubstitutions() {
-  static const bool registered = (RegisterFontSubstitutions(), true);
-  (void)registered;
-}
-
-TGrundfenster::TGrundfenster() {
-  EnsureFontSubstitutions();
-  Grundfenster = this;
+TGrundfenster::TGrundfenster(Screen& screen, base::ProgramPaths paths)
+    : reportIoError([this](const base::IoError& error) { ShowIoErrorBox(this, error); }),
+      screen_(screen),
+      paths_(std::move(paths)) {
+  RegisterFontSubstitutions();
 
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent covers every damaged pixel
@@ -98,10 +77,10 @@ TGrundfenster::TGrundfenster() {
 
   const QFont defaultFont = WindowDefaultFont();
   setFont(defaultFont);
-  Kernel().Bind(&image_, screenRect.width(), screenRect.height(), defaultFont);
-  Kernel().SetDamageCallback([this](const QRect& damaged) { update(damaged); });
+  screen_.kernel.Bind(&image_, screenRect.width(), screenRect.height(), defaultFont);
+  screen_.kernel.SetDamageCallback([this](const QRect& damaged) { update(damaged); });
 
-  caption_ = ProgramCaption();
+  caption_ = ProgramCaption(paths_.programName);
   setWindowTitle(caption_);
 
   Timer.setTimerType(Qt::PreciseTimer);
@@ -119,9 +98,21 @@ TGrundfenster::TGrundfenster() {
 TGrundfenster::~TGrundfenster() {
   Timer.stop();
   // The picture goes with the window: the kernel draws nothing until it is bound anew.
-  Kernel().SetDamageCallback([](const QRect&) {});
-  Kernel().Bind(nullptr, 0, 0, font());
-  if (Grundfenster == this) Grundfenster = nullptr;
+  screen_.kernel.SetDamageCallback([](const QRect&) {});
+  screen_.kernel.Bind(nullptr, 0, 0, font());
+}
+
+bool TGrundfenster::DrawingWindowActive() const { return openPrompts_ == 0 && isActiveWindow(); }
+
+int TGrundfenster::RunModalPrompt(QDialog& dialog) {
+  ++openPrompts_;
+  RestartTimer();
+  const int result = dialog.exec();
+  --openPrompts_;
+  // Without a window manager nothing takes the activation back once the prompt
+  // has gone; the drawing window asks for it (granted a few milliseconds later).
+  if (openPrompts_ == 0) activateWindow();
+  return result;
 }
 
 void TGrundfenster::RestartTimer() { Timer.start(); }
@@ -129,10 +120,10 @@ void TGrundfenster::RestartTimer() { Timer.start(); }
 void TGrundfenster::OnTimer() {
   if (windowTitle() != caption_) setWindowTitle(caption_);
   try {
-    TickHook();
+    RunHook(TickHook);
   } catch (const base::IoError& error) {
     // The operation in progress is abandoned; the next tick goes on as usual.
-    WindowState().reportIoError(error);
+    reportIoError(error);
   }
 }
 
@@ -144,7 +135,7 @@ void TGrundfenster::paintEvent(QPaintEvent* event) {
 void TGrundfenster::keyPressEvent(QKeyEvent* event) {
   const MappedKey mapped = MapKey(event->key(), event->modifiers(), event->text());
   if (mapped.endProgram) EndProgram();
-  for (const char code : mapped.codes) WindowState().keys.Append(static_cast<std::uint8_t>(code));
+  for (const char code : mapped.codes) keys_.Append(static_cast<std::uint8_t>(code));
   event->accept();
 }
 

@@ -13,6 +13,7 @@
 #include "base/io_error.h"
 #include "base/program_paths.h"
 #include "graphics/key_buffer.h"
+#include "graphics/screen.h"
 
 class QDialog;
 
@@ -20,74 +21,27 @@ namespace graphics {
 
 // --- Hooks -----------------------------------------------------------------------
 //
-// The application plugs into the drawing window through two procedure variables.
-// They are plain function pointers: the application assigns plain procedures, a
-// tick costs one indirect call, and a hook may reassign either variable while it
-// runs (even itself) without destroying the code that is executing.
-using Procedure = void (*)();
+// The application plugs into the drawing window through two procedure variables of
+// the window, InitHook and TickHook, usually bound to the application's own object.
+// A hook may reassign either variable while it runs (even itself): RunHook calls a
+// copy, so the procedure that is executing stays alive until it returns.
+using Procedure = std::function<void()>;
 
 // The procedure that does nothing; both hooks hold it until the application
 // assigns its own.
 void DoNothing();
 
-// The application's set-up procedure. The framework never calls it; the
-// application's TickHook calls it through this variable.
-inline Procedure InitHook = DoNothing;
-// Called on every timer tick of the drawing window.
-inline Procedure TickHook = DoNothing;
-// Set by the application when its InitHook has completed; the framework never reads it.
-inline bool InitDone = false;
+// Calls hook through a copy of itself (see Procedure).
+void RunHook(const Procedure& hook);
 
-// Shows an I/O error that ended a tick: a critical message box over the drawing
-// window with the error's (Latin-1) message.
-void ShowIoErrorBox(const base::IoError& error);
-
-// --- Module state ------------------------------------------------------------------
-
-struct DrawingWindowState {
-  KeyBuffer keys;
-  // Taken from the running executable when the state is first used.
-  base::ProgramPaths paths = base::DeriveProgramPaths(base::RunningExecutablePath());
-  // Modal prompts open through RunModalPrompt right now (nested prompts count each).
-  std::int32_t openPrompts = 0;
-  // Reports an IoError that a tick let out; tests replace the message box here.
-  std::function<void(const base::IoError&)> reportIoError = ShowIoErrorBox;
-};
-
-// The one instance of the drawing window module's state.
-DrawingWindowState& WindowState();
-
-// The executable's file name without folder and extension, and the full path of its
-// text file (see DeriveProgramPaths). Bytes as the file system gave them.
-const std::string& ProgramName();
-const std::string& HelpTextFile();
-
-// The oldest waiting key code, removed; 0 when none is waiting.
-std::uint8_t ReadKey();
-// Whether a key code is waiting.
-bool KeyPressed();
-
-// Whether the drawing window is the active window in the sense the application's
-// set-up needs: it exists, no modal prompt is open, and the toolkit reports it as
-// the active window. The prompt count covers the first ticks of a prompt, during
-// which the toolkit still reports the drawing window as active; right after a
-// prompt closes no window is active until the re-activation takes effect, and this
-// answers false meanwhile.
-bool DrawingWindowActive();
-
-// Runs dialog modally in its own nested message loop, so that ticks keep arriving
-// and re-enter TickHook while it is open, and DrawingWindowActive() is false until it
-// closes. Afterwards the drawing window is activated again. Returns exec()'s result.
-int RunModalPrompt(QDialog& dialog);
+// Shows an I/O error that ended a tick: a critical message box over parent with the
+// error's (Latin-1) message.
+void ShowIoErrorBox(QWidget* parent, const base::IoError& error);
 
 // Ends the program at once with exit status 0 (Ctrl+C, the dialog's cancel button):
 // flushes the standard streams and calls std::exit, so that nothing behind the
 // current event handler runs; exit hooks registered with std::atexit still run.
 [[noreturn]] void EndProgram();
-
-// Registers the font substitutions before the first font is made; later calls do
-// nothing. The drawing window and the input dialog call it when they are created.
-void EnsureFontSubstitutions();
 
 // The window's default font, in which the kernel measures its first text cell:
 // "System", 13 pixels high, fixed pitch. Whoever binds the kernel to a picture of its
@@ -96,20 +50,57 @@ QFont WindowDefaultFont();
 
 // --- The drawing window ------------------------------------------------------------
 
-// The program's one full-screen window: frameless, white, crosshair cursor, caption
-// ProgramName. It owns the picture that the drawing kernel draws into (screen size,
-// white at first) and binds graphics::Kernel() to it when created; every damaged
-// rectangle is copied to the screen on the next paint, so the window keeps what was
-// drawn when it is uncovered. A 1 ms timer calls TickHook on every tick. Keys
-// pressed in the window go to the KeyBuffer (see MapKey); Ctrl+C ends the program.
-// Creating it shows it over the whole screen and sets Grundfenster; destroying it
-// unbinds the kernel.
+// The program's full-screen window: frameless, white, crosshair cursor, caption the
+// program's name. It owns the picture that the screen's drawing kernel draws into
+// (screen size, white at first) and binds the kernel to it when created; every
+// damaged rectangle is copied to the screen on the next paint, so the window keeps
+// what was drawn when it is uncovered. A 1 ms timer calls TickHook on every tick.
+// Keys pressed in the window go to its KeyBuffer (see MapKey); Ctrl+C ends the
+// program. Creating it shows it over the whole screen; destroying it unbinds the
+// kernel. The screen must outlive the window.
 class TGrundfenster : public QWidget {
   Q_OBJECT
 
  public:
-  TGrundfenster();
+  // paths: the program's name and title text file, by default those of the running
+  // executable.
+  explicit TGrundfenster(Screen& screen,
+                         base::ProgramPaths paths = base::DeriveProgramPaths(base::RunningExecutablePath()));
   ~TGrundfenster() override;
+
+  // The application's set-up procedure: the window never calls it; the
+  // application's TickHook calls it through this variable.
+  Procedure InitHook = DoNothing;
+  // Called on every timer tick.
+  Procedure TickHook = DoNothing;
+  // Reports an IoError that a tick let out; by default the message box over the
+  // window (ShowIoErrorBox), tests put their own here.
+  std::function<void(const base::IoError&)> reportIoError;
+
+  Screen& DrawingScreen() const { return screen_; }
+  // The executable's file name without folder and extension, and the full path of its
+  // text file (see DeriveProgramPaths). Bytes as the file system gave them.
+  const std::string& ProgramName() const { return paths_.programName; }
+  const std::string& HelpTextFile() const { return paths_.helpTextFile; }
+
+  // The oldest waiting key code, removed; 0 when none is waiting.
+  std::uint8_t ReadKey() { return keys_.ReadKey(); }
+  // Whether a key code is waiting.
+  bool KeyPressed() const { return keys_.KeyPressed(); }
+  const KeyBuffer& Keys() const { return keys_; }
+
+  // Whether the window is the active window in the sense the application's set-up
+  // needs: no modal prompt is open, and the toolkit reports it as the active window.
+  // The prompt count covers the first ticks of a prompt, during which the toolkit
+  // still reports the drawing window as active; right after a prompt closes no
+  // window is active until the re-activation takes effect, and this answers false
+  // meanwhile.
+  bool DrawingWindowActive() const;
+
+  // Runs dialog modally in its own nested message loop, so that ticks keep arriving
+  // and re-enter TickHook while it is open, and DrawingWindowActive() is false until
+  // it closes. Afterwards the window is activated again. Returns exec()'s result.
+  int RunModalPrompt(QDialog& dialog);
 
   // The picture behind the window, Format_RGB32, ScreenWidth × ScreenHeight pixels.
   const QImage& Image() const { return image_; }
@@ -125,12 +116,14 @@ class TGrundfenster : public QWidget {
  private:
   void OnTimer();
 
+  Screen& screen_;
+  base::ProgramPaths paths_;
+  KeyBuffer keys_;
+  // Modal prompts open through RunModalPrompt right now (nested prompts count each).
+  std::int32_t openPrompts_ = 0;
   QImage image_;
   QTimer Timer;
   QString caption_;  // ProgramName as the toolkit shows it
 };
-
-// The drawing window while it exists, else nullptr.
-inline TGrundfenster* Grundfenster = nullptr;
 
 }  // namespace graphics

@@ -12,9 +12,4 @@ void GraphicsCursor::LineTo(DrawingKernel& kernel, std::int32_t toX, std::int32_
   MoveTo(toX, toY);
 }
 
-GraphicsCursor& Cursor() {
-  static GraphicsCursor cursor;
-  return cursor;
-}
-
 }  // namespace graphics

@@ -18,7 +18,4 @@ struct GraphicsCursor {
   void LineTo(DrawingKernel& kernel, std::int32_t toX, std::int32_t toY, base::ColorIndex color);
 };
 
-// The program's one graphics cursor.
-GraphicsCursor& Cursor();
-
 }  // namespace graphics

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,7 +14,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QWindow>
 
 #include "base/latin1.h"
@@ -133,10 +131,9 @@ InputDialogLayout LayOutInputDialog(std::int32_t promptWidth, std::size_t propos
   return layout;
 }
 
-TEingabeDialog::TEingabeDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
-  EnsureFontSubstitutions();
-  EingabeDialog = this;
+TEingabeDialog::TEingabeDialog(TGrundfenster& window)
+    : QDialog(&window, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint), window_(window) {
+  RegisterFontSubstitutions();
 
   setWindowTitle(QStringLiteral("Eingabe"));
   setFont(DialogFont(11));
@@ -173,10 +170,6 @@ TEingabeDialog::TEingabeDialog(QWidget* parent)
   OKBtn->setFocus();
 }
 
-TEingabeDialog::~TEingabeDialog() {
-  if (EingabeDialog == this) EingabeDialog = nullptr;
-}
-
 void TEingabeDialog::Naechster() {
   Edit->setFocus(Qt::ActiveWindowFocusReason);
   Edit->selectAll();
@@ -199,10 +192,7 @@ void TEingabeDialog::keyPressEvent(QKeyEvent* event) {
 
 void TEingabeDialog::closeEvent(QCloseEvent* event) { event->ignore(); }
 
-void InputString(std::string_view prompt, std::string& text) {
-  if (EingabeDialog == nullptr) new TEingabeDialog(Grundfenster);  // owned by the drawing window
-  TEingabeDialog& dialog = *EingabeDialog;
-
+void InputString(TEingabeDialog& dialog, std::string_view prompt, std::string& text) {
   const QString promptText = QString::fromLatin1(prompt.data(), static_cast<qsizetype>(prompt.size()));
   const int promptWidth = QFontMetrics(dialog.Label1->font()).horizontalAdvance(promptText);
   const InputDialogLayout layout = LayOutInputDialog(promptWidth, text.size(), dialog.Edit->width());
@@ -225,24 +215,21 @@ void InputString(std::string_view prompt, std::string& text) {
   const int clientWidth = layout.dialogWidth - frame.left() - frame.right();
   const int outerHeight = ClientHeight + frame.top() + frame.bottom();
 
-  QRect owner;
-  if (Grundfenster != nullptr)
-    owner = QRect(Grundfenster->mapToGlobal(QPoint(0, 0)), Grundfenster->size());
-  else
-    owner = QGuiApplication::primaryScreen()->geometry();
+  TGrundfenster& window = dialog.Window();
+  const QRect owner(window.mapToGlobal(QPoint(0, 0)), window.size());
   const int outerLeft = owner.x() + (owner.width() - layout.dialogWidth) / 2;
   const int outerTop = owner.y() + (owner.height() - outerHeight) / 2;
   dialog.setFixedSize(clientWidth, ClientHeight);
   dialog.setGeometry(outerLeft + frame.left(), outerTop + frame.top(), clientWidth, ClientHeight);
   dialog.setWindowTitle(QStringLiteral("Eingabe"));
 
-  RunModalPrompt(dialog);
+  window.RunModalPrompt(dialog);
   text = base::Utf8ToLatin1(dialog.Edit->text().toStdString());
 }
 
-void InputChar(std::string_view prompt, char& c) {
+void InputChar(TEingabeDialog& dialog, std::string_view prompt, char& c) {
   std::string text(1, c);
-  InputString(prompt, text);
+  InputString(dialog, prompt, text);
   if (!text.empty()) c = text.back();
 }
 

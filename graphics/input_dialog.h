@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace graphics {
 
+class TGrundfenster;
+
 // Where InputString puts the parts of the input dialog, in pixels; x positions
 // relative to the dialog's client area. Only the x positions and the widths of the
 // label and the edit field change from call to call.
@@ -41,15 +43,19 @@ struct InputDialogLayout {
 InputDialogLayout LayOutInputDialog(std::int32_t promptWidth, std::size_t proposalLength,
                                     std::int32_t currentEditWidth);
 
-// The program's modal input dialog: caption "Eingabe", fixed size, no close box,
-// white, a prompt (Label1), one edit field (Edit) and two picture buttons. OK
-// (default button, Enter) accepts; Abbruch (also Esc) ends the whole program.
+// The program's modal input dialog over the drawing window, which owns it as its
+// child: caption "Eingabe", fixed size, no close box, white, a prompt (Label1), one
+// edit field (Edit) and two picture buttons. OK (default button, Enter) accepts;
+// Abbruch (also Esc) ends the whole program.
 class TEingabeDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TEingabeDialog(QWidget* parent = nullptr);
-  ~TEingabeDialog() override;
+  explicit TEingabeDialog(TGrundfenster& window);
+
+  // The drawing window the dialog belongs to: it is centred over it, and runs as its
+  // modal prompt.
+  TGrundfenster& Window() const { return window_; }
 
   QLabel* Label1;
   QLineEdit* Edit;
@@ -67,21 +73,20 @@ class TEingabeDialog : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
   // There is no close box; the dialog closes only through its buttons.
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  TGrundfenster& window_;
 };
 
-// The input dialog created last, while it exists; else nullptr. InputString creates
-// one over the drawing window if the application has not.
-inline TEingabeDialog* EingabeDialog = nullptr;
-
-// Asks for a text. prompt and text are Latin-1; text is the proposal on entry and
-// what the user confirmed on return (characters outside Latin-1 become "?"). The
-// dialog is sized to both (LayOutInputDialog), centred over the drawing window and
-// run modally; ticks keep arriving meanwhile (RunModalPrompt). Esc or the cancel
-// button end the program and never return.
-void InputString(std::string_view prompt, std::string& text);
+// Asks for a text through dialog. prompt and text are Latin-1; text is the proposal
+// on entry and what the user confirmed on return (characters outside Latin-1 become
+// "?"). The dialog is sized to both (LayOutInputDialog), centred over its drawing
+// window and run modally; ticks keep arriving meanwhile (RunModalPrompt). Esc or
+// the cancel button end the program and never return.
+void InputString(TEingabeDialog& dialog, std::string_view prompt, std::string& text);
 
 // Asks for one character: c is the proposal on entry; on return the last character
 // of the answer, or still the proposal when the answer was empty.
-void InputChar(std::string_view prompt, char& c);
+void InputChar(TEingabeDialog& dialog, std::string_view prompt, char& c);
 
 }  // namespace graphics

@@ -558,11 +558,6 @@ std::int32_t DrawingKernel::TextHeight(std::string_view text) const {
   return metrics ? metrics->height() : 0;
 }
 
-DrawingKernel& Kernel() {
-  static DrawingKernel kernel;
-  return kernel;
-}
-
 void RegisterFontSubstitutions() {
   static const bool registered = [] {
     QFont::insertSubstitutions(QStringLiteral("Times Roman"), {QStringLiteral("Liberation Serif")});

@@ -207,9 +207,6 @@ class DrawingKernel {
   State state_;
 };
 
-// The program's one drawing kernel, bound by the drawing window to its image.
-DrawingKernel& Kernel();
-
 // Registers the font substitutions that make the program's font names look the same
 // on every machine: "Times Roman" → Liberation Serif, "Courier" → Liberation Mono,
 // "MS Sans Serif" → Liberation Sans, "System" → DejaVu Sans Mono. Called at start-up,

@@ -8,28 +8,34 @@
 
 namespace graphics {
 
+class DrawingKernel;
+class TEingabeDialog;
+
 // A test of a value that parsed: nothing when the value is accepted, else one short
 // Latin-1 sentence that tells the user why it is refused.
 using RealCheck = std::function<std::optional<std::string>(long double value)>;
 using IntegerCheck = std::function<std::optional<std::string>(std::int32_t value)>;
 
-// Asks for a real number through the input dialog until the answer parses and check
+// Asks for a real number through dialog until the answer parses and check
 // (when given) accepts it. text is the proposal on entry and what the user typed on
 // return (Latin-1); a decimal comma is accepted by parsing a copy in which every ","
 // is replaced by ".". Each answer that does not parse is met by the bell: the
 // character 7 in the flowing text and an audible beep, and the same prompt again
 // with the typed text proposed. An answer that check refuses is met the same way
-// (RefuseAnswer): the bell, then the reason as a line of its own.
-void InputReal(std::string_view prompt, std::string& text, long double& value, const RealCheck& check = nullptr);
+// (RefuseAnswer): the bell, then the reason as a line of its own. Bell and reason go
+// to the screen of the dialog's drawing window.
+void InputReal(TEingabeDialog& dialog, std::string_view prompt, std::string& text, long double& value,
+               const RealCheck& check = nullptr);
 
 // The same for a signed 32-bit integer, parsed as it was typed (no comma rule).
-void InputInteger(std::string_view prompt, std::string& text, std::int32_t& value, const IntegerCheck& check = nullptr);
+void InputInteger(TEingabeDialog& dialog, std::string_view prompt, std::string& text, std::int32_t& value,
+                  const IntegerCheck& check = nullptr);
 
 // How the prompts answer a refused value: the bell (the character 7 written as
 // flowing text and an audible beep), then reason (Latin-1) written with WriteLine,
 // so that it ends the line it is on and the next mark starts a new one. The text is
 // justified (0, 0) first, so that the reason reads from the cursor on whatever text
 // was drawn before; the justification stays so.
-void RefuseAnswer(std::string_view reason);
+void RefuseAnswer(DrawingKernel& kernel, std::string_view reason);
 
 }  // namespace graphics

@@ -37,9 +37,4 @@ std::int32_t WorldWindow::WorldToPixelX(long double x) const { return ToPixel((x
 
 std::int32_t WorldWindow::WorldToPixelY(long double y) const { return ToPixel((WorldY2 - y) * ScaleY + PixelY1); }
 
-WorldWindow& World() {
-  static WorldWindow window;
-  return window;
-}
-
 }  // namespace graphics

@@ -35,7 +35,4 @@ struct WorldWindow {
   std::int32_t WorldToPixelY(long double y) const;
 };
 
-// The program's one world window.
-WorldWindow& World();
-
 }  // namespace graphics

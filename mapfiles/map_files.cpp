@@ -127,13 +127,8 @@ std::string MissingMapFileMessage(std::string_view fileName) {
   return " \"" + std::string(fileName) + "\" nicht gefunden ! \a";
 }
 
-MapFiles& MapFileState() {
-  static MapFiles state;
-  return state;
-}
-
 void ReportMissingMapFile(const MapFiles& files, const std::string& message) {
-  if (files.missingMapFile != nullptr) files.missingMapFile(message);
+  if (files.missingMapFile) files.missingMapFile(message);
   std::exit(EXIT_FAILURE);
 }
 

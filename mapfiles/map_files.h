@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,7 +69,7 @@ inline constexpr float EndPairValue = static_cast<float>(999.0L * astro::DegreeF
 // one that writes the message as a line on the drawing window, waits for one line of
 // confirmation and ends the program; the default writes the message to the standard
 // error and ends the program with status 1.
-using MissingMapFileHandler = void (*)(const std::string& message);
+using MissingMapFileHandler = std::function<void(const std::string& message)>;
 [[noreturn]] void ExitForMissingMapFile(const std::string& message);
 
 // " Weder "ECLGRAPH.DAT" noch "ERDE.BIN" noch "ERDE_0.BIN" gefunden ! " and the bell
@@ -78,7 +79,8 @@ std::string MissingCoastlinesMessage();
 // character, when the map drawing misses a map file.
 std::string MissingMapFileMessage(std::string_view fileName);
 
-// Everything the map files module keeps. At program start nothing is loaded.
+// Everything loaded from the map files, and what the loaders work with. Made empty:
+// nothing is loaded.
 struct MapFiles {
   PolylineList CoastLines;
   PolylineList CityList;               // entry 0 holds the cities; count 1 once loaded
@@ -87,9 +89,6 @@ struct MapFiles {
   PackedReader Reader;                 // the one packed file open at a time
   MissingMapFileHandler missingMapFile = ExitForMissingMapFile;
 };
-
-// The program's one instance.
-MapFiles& MapFileState();
 
 // Calls the handler of files with message; should the handler return after all, the
 // program still ends (status 1).

@@ -3,12 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <utility>
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
@@ -16,13 +14,11 @@
 
 #include "app/scene.h"
 #include "app/window_canvas.h"
-#include "base/colors.h"
 #include "base/io_error.h"
 #include "base/latin1.h"
 #include "cli/replacing_file.h"
 #include "graphics/drawing_window.h"
-#include "graphics/kernel.h"
-#include "mapfiles/map_files.h"
+#include "graphics/screen.h"
 
 namespace cli {
 
@@ -58,6 +54,7 @@ void IgnoreMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 // The walk's canvas without the pause after each step that paces the window.
 class UnpacedCanvas final : public app::WindowCanvas {
  public:
+  using WindowCanvas::WindowCanvas;
   void Delay(std::int32_t) override {}
 };
 
@@ -81,23 +78,14 @@ class OffscreenPictureScreen final : public PictureScreen {
                                                         ": kein Speicher für ein Bild dieser Größe");
     image_.fill(Qt::white);
 
-    graphics::DrawingKernel& kernel = graphics::Kernel();
+    // The screen as the window program sets it up at start: its start font on a
+    // cleared screen, and the palette.
+    graphics::DrawingKernel& kernel = screen_.kernel;
     kernel.Bind(&image_, options.width, options.height, graphics::WindowDefaultFont());
-    // The kernel as the window program finds it at start-up: a walk drawn before in
-    // this process must not leave its pen behind for the map.
-    kernel.SetLineWidth(1);
-    kernel.SetTextJustify(0, 0);
-    kernel.InitPalette();
-    kernel.SetFillColor(255, base::ColorWhite, base::ColorBlack);
     kernel.InitScreen("Times Roman", 10, 0);
+    kernel.InitPalette();
 
-    mapfiles::MapFiles& maps = mapfiles::MapFileState();
-    previousHandler_ = std::exchange(maps.missingMapFile, ThrowForMissingMapFile);
-  }
-
-  ~OffscreenPictureScreen() override {
-    mapfiles::MapFileState().missingMapFile = previousHandler_;
-    graphics::Kernel().Bind(nullptr, 0, 0, QFont());
+    maps_.worldMap.files.missingMapFile = ThrowForMissingMapFile;
   }
 
   OffscreenPictureScreen(const OffscreenPictureScreen&) = delete;
@@ -105,7 +93,7 @@ class OffscreenPictureScreen final : public PictureScreen {
 
   void SetUp(journey::JourneyState& state) override {
     try {
-      app::SceneSetup(state, texts_);
+      app::SceneSetup(screen_, maps_, state, texts_);
     } catch (const base::IoError& error) {
       throw PictureError(PictureError::Kind::MapFile, base::Latin1ToUtf8(error.what()));
     }
@@ -116,7 +104,7 @@ class OffscreenPictureScreen final : public PictureScreen {
   void Write() override {
     if (!options_.pngPath.empty()) WritePng(options_.pngPath);
     if (!options_.bmpPath.empty()) {
-      graphics::DrawingKernel& kernel = graphics::Kernel();
+      graphics::DrawingKernel& kernel = screen_.kernel;
       try {
         kernel.SaveScreenBitmap(options_.bmpPath, 0, 0, kernel.GetMaxX(), kernel.GetMaxY());
       } catch (const base::IoError& error) {
@@ -147,8 +135,9 @@ class OffscreenPictureScreen final : public PictureScreen {
   PictureOptions options_;
   journey::ParameterTexts texts_;
   QImage image_;
-  UnpacedCanvas canvas_;
-  mapfiles::MissingMapFileHandler previousHandler_ = nullptr;
+  graphics::Screen screen_;
+  app::SceneMaps maps_;
+  UnpacedCanvas canvas_{screen_};
 };
 
 }  // namespace

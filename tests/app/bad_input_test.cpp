@@ -282,7 +282,7 @@ class BadInput : public test_support::PromptsOfAWalk {
  protected:
   // A blank screen with the text cursor where the title page would leave it.
   void StartBlank() {
-    graphics::DrawingKernel& kernel = graphics::Kernel();
+    graphics::DrawingKernel& kernel = Kernel();
     kernel.ClearScreen();
     kernel.SetTextJustify(0, 0);
     kernel.SetTextCursor(TextStart.x, TextStart.y);
@@ -294,7 +294,7 @@ class BadInput : public test_support::PromptsOfAWalk {
 bool SamePoint(graphics::PixelPoint a, graphics::PixelPoint b) { return a.x == b.x && a.y == b.y; }
 
 TEST_F(BadInput, EachAnswerIsMetAtItsPromptAsDecided) {
-  graphics::DrawingKernel& kernel = graphics::Kernel();
+  graphics::DrawingKernel& kernel = Kernel();
   // The bell is seen by the room its character takes on the screen.
   ASSERT_GT(kernel.TextWidth("\x07"), 0);
   for (const Row& row : Catalogue()) {
@@ -304,9 +304,9 @@ TEST_F(BadInput, EachAnswerIsMetAtItsPromptAsDecided) {
     const std::vector<Turn> turns = Dialogue(row);
     std::vector<graphics::PixelPoint> cursorAtPrompt;
     ScriptedUser user(Typed(turns), [&] { cursorAtPrompt.push_back(kernel.TextCursor()); });
-    AskJourneyParameters(texts, state);
+    AskJourneyParameters(dialog, texts, state);
     const graphics::PixelPoint end = kernel.TextCursor();
-    const QImage seen = window->Image().copy();
+    const QImage seen = window.Image().copy();
 
     ASSERT_TRUE(user.Done());
     ASSERT_EQ(user.asked.size(), turns.size()) << "no prompt more or less than decided";
@@ -338,7 +338,7 @@ TEST_F(BadInput, EachAnswerIsMetAtItsPromptAsDecided) {
     if (row.verdict != Verdict::Accepted) kernel.WriteText("\x07");
     if (row.verdict == Verdict::Refused) kernel.WriteLine(row.reason);
     EXPECT_TRUE(SamePoint(end, kernel.TextCursor())) << "cursor (" << end.x << ", " << end.y << ")";
-    EXPECT_TRUE(window->Image() == seen) << "the screen shows what the answer deserves and nothing else";
+    EXPECT_TRUE(window.Image() == seen) << "the screen shows what the answer deserves and nothing else";
   }
 }
 

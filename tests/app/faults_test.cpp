@@ -66,7 +66,6 @@ namespace app {
 namespace {
 
 using test_support::CopyProgramData;
-using test_support::DrainKeys;
 using test_support::InkPixels;
 using test_support::IsColour;
 using test_support::Keep;
@@ -83,12 +82,12 @@ QStringList Listing(const QString& folder) {
 }
 
 // Where the path of a walk lies on a screen: its light-blue pixels.
-QImage PathMask(const QImage& screen) {
+QImage PathMask(const graphics::DrawingKernel& kernel, const QImage& screen) {
   QImage mask(screen.size(), QImage::Format_Mono);
   mask.fill(0);
   for (int y = 0; y < screen.height(); ++y)
     for (int x = 0; x < screen.width(); ++x)
-      if (IsColour(screen, x, y, base::ColorLightBlue)) mask.setPixel(x, y, 1);
+      if (IsColour(kernel, screen, x, y, base::ColorLightBlue)) mask.setPixel(x, y, 1);
   return mask;
 }
 
@@ -117,8 +116,7 @@ int TextCellDifference(const QImage& screen, std::int32_t x, std::int32_t y, std
 }
 
 // The program as it runs, in process. I/O errors that a tick lets out are collected
-// instead of shown in a box, and the picture maps of other tests' folders are
-// forgotten.
+// instead of shown in a box.
 class FaultsInTheProgram : public test_support::ProgramInProcess {
  protected:
   // One I/O error as the error box would have shown it, and the moment it came.
@@ -130,30 +128,23 @@ class FaultsInTheProgram : public test_support::ProgramInProcess {
   };
 
   void SetUp() override {
-    graphics::WindowState().reportIoError = [this](const base::IoError& error) {
+    ProgramInProcess::SetUp();
+    window->reportIoError = [this](const base::IoError& error) {
       errors.push_back({error.fileName(), error.operation(), window->Image().copy(), Steps()});
     };
-    Pictures().pictures.clear();  // pictures of other tests' folders
-    ProgramInProcess::SetUp();
-  }
-
-  void TearDown() override {
-    ProgramInProcess::TearDown();
-    graphics::WindowState().reportIoError = graphics::ShowIoErrorBox;
-    Pictures().pictures.clear();
   }
 
   // Answers the prompts of the next walk (Esc first when a walk is on), and waits
   // until the walk has been set up.
   void StartWalk(const std::vector<std::optional<QString>>& answers) {
-    const bool again = graphics::InitDone;
+    const bool again = State().InitDone;
     ScriptedUser user(answers);
     if (again) Press('\x1b');
-    ASSERT_TRUE(WaitFor([&] { return user.Done() && graphics::InitDone && !DriverState().InputRequested; }));
+    ASSERT_TRUE(WaitFor([&] { return user.Done() && State().InitDone && !State().InputRequested; }));
   }
 
   bool WalkToTheSummary() {
-    return WaitFor([] { return DriverState().Journey.SummaryShown; });
+    return WaitFor([this] { return State().Journey.SummaryShown; });
   }
 
   QString WorkFile(const char* name) const { return workDir.filePath(QString::fromLatin1(name)); }
@@ -208,7 +199,7 @@ TEST_F(FaultsInTheProgram, AMapFileCutShortBetweenWalksGivesTheErrorBoxAndTheWal
   ASSERT_TRUE(WalkToTheSummary());
   ASSERT_TRUE(errors.empty());
   const std::int32_t walked = Steps();
-  const QImage firstPath = PathMask(window->Image());
+  const QImage firstPath = PathMask(Kernel(), window->Image());
 
   for (const CutCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -227,14 +218,14 @@ TEST_F(FaultsInTheProgram, AMapFileCutShortBetweenWalksGivesTheErrorBoxAndTheWal
 
     // The start screen as far as the map goes: the marker and the texts are there.
     const QImage& screen = error.screen;
-    const journey::JourneyState& journey = DriverState().Journey;
+    const journey::JourneyState& journey = State().Journey;
     EXPECT_EQ(error.steps, 0) << "the error came from the start screen, before the first step";
-    const graphics::WorldWindow& world = graphics::World();
+    const graphics::WorldWindow& world = programScreen.world;
     const std::int32_t x0 = world.WorldToPixelX(journey.Start.Longitude / astro::DegreeFactor);
     const std::int32_t y0 = world.WorldToPixelY(journey.Start.Latitude / astro::DegreeFactor);
-    EXPECT_TRUE(IsColour(screen, x0, y0, base::ColorLightRed)) << "start marker at " << x0 << "," << y0;
-    EXPECT_TRUE(IsColour(screen, x0 + 2, y0, base::ColorLightRed));
-    const std::int32_t mx = graphics::Kernel().GetMaxX(), my = graphics::Kernel().GetMaxY();
+    EXPECT_TRUE(IsColour(Kernel(), screen, x0, y0, base::ColorLightRed)) << "start marker at " << x0 << "," << y0;
+    EXPECT_TRUE(IsColour(Kernel(), screen, x0 + 2, y0, base::ColorLightRed));
+    const std::int32_t mx = Kernel().GetMaxX(), my = Kernel().GetMaxY();
     graphics::DrawingKernel measure;
     QImage scratch(8, 8, QImage::Format_RGB32);
     measure.Bind(&scratch, 8, 8, graphics::WindowDefaultFont());
@@ -253,7 +244,7 @@ TEST_F(FaultsInTheProgram, AMapFileCutShortBetweenWalksGivesTheErrorBoxAndTheWal
     ASSERT_TRUE(WalkToTheSummary());
     EXPECT_EQ(Steps(), walked);
     EXPECT_EQ(errors.size(), 1u) << "the error is reported once";
-    EXPECT_TRUE(PathMask(window->Image()) == firstPath) << "the path differs from the first walk's";
+    EXPECT_TRUE(PathMask(Kernel(), window->Image()) == firstPath) << "the path differs from the first walk's";
 
     ASSERT_TRUE(QFile::remove(WorkFile(c.file)));
     ASSERT_TRUE(QFile::copy(ShippedFile(c.file), WorkFile(c.file)));
@@ -292,12 +283,10 @@ TEST_F(FaultsInTheProgram, AMapFileCutShortBeforeTheFirstWalkGivesTheErrorBoxAnd
     std::filesystem::remove_all(folderPath, ignored);
   });
   QDir::setCurrent(folder.path());
-  graphics::WindowState().paths = base::DeriveProgramPaths(folder.filePath("sonnenpfad").toStdString());
-  DriverState() = JourneyDriverState{};
-  graphics::InitDone = false;
-  graphics::TGrundfenster window;
-  graphics::TEingabeDialog dialog(&window);
-  ConnectJourneyDriver();
+  graphics::Screen screen;
+  graphics::TGrundfenster window(screen, base::DeriveProgramPaths(folder.filePath("sonnenpfad").toStdString()));
+  graphics::TEingabeDialog dialog(window);
+  JourneyDriver driver(window, dialog);
 
   // What the box says, and what the window shows behind it: the message, written at
   // the text cursor as one line, is the ink in the cell row above the cursor.
@@ -306,13 +295,13 @@ TEST_F(FaultsInTheProgram, AMapFileCutShortBeforeTheFirstWalkGivesTheErrorBoxAnd
   QObject::connect(&boxReader, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
-    const graphics::DrawingKernel& kernel = graphics::Kernel();
-    const QImage& screen = window.Image();
+    const graphics::DrawingKernel& kernel = screen.kernel;
+    const QImage& picture = window.Image();
     const int cell = kernel.CellHeight();
     const int lineBottom = kernel.TextCursor().y - cell;
     const QRect line(0, lineBottom - cell, kernel.CellWidth() + kernel.TextWidth(message), cell + 1);
-    const int inLine = InkPixels(screen, line);
-    const int elsewhere = InkPixels(screen, screen.rect()) - inLine;
+    const int inLine = InkPixels(picture, line);
+    const int elsewhere = InkPixels(picture, picture.rect()) - inLine;
     const bool shown = inLine > 100 && (!onlyTheMessageOnTheScreen || elsewhere == 0);
     std::fprintf(stderr, "box:[%s] line:[%s] (%d pixels of ink in the line, %d elsewhere)\n",
                  box->text().toLatin1().constData(), shown ? "on the window" : "missing", inLine, elsewhere);
@@ -322,7 +311,7 @@ TEST_F(FaultsInTheProgram, AMapFileCutShortBeforeTheFirstWalkGivesTheErrorBoxAnd
 
   {
     ScriptedUser first(std::vector<std::optional<QString>>(8, Keep));
-    if (!WaitFor([] { return DriverState().Journey.SummaryShown; })) std::_Exit(FixtureFailed);
+    if (!WaitFor([&driver] { return driver.State().Journey.SummaryShown; })) std::_Exit(FixtureFailed);
   }
   std::fprintf(stderr, "first walk done\n");
   if (!QFile::remove(folder.filePath(QString::fromLatin1(lost)))) std::_Exit(FixtureFailed);
@@ -423,7 +412,7 @@ class FileSizeLimit {
 // file. The next "s" saves the next picture, complete.
 TEST_F(FaultsInTheProgram, APictureThatCannotBeSavedLeavesNothingBehindAndTheWalkGoesOn) {
   StartWalk({Keep, Keep, Keep, Keep, Keep, Keep, "0.02", Keep});  // 2000 steps
-  ASSERT_TRUE(WaitFor([] { return Steps() >= 10; }));
+  ASSERT_TRUE(WaitFor([this] { return Steps() >= 10; }));
   const QStringList before = Listing(workDir.path());
 
   const auto saveFails = [&](const char* picture) {
@@ -431,7 +420,7 @@ TEST_F(FaultsInTheProgram, APictureThatCannotBeSavedLeavesNothingBehindAndTheWal
     Press('s');
     ASSERT_TRUE(WaitFor([&] { return !errors.empty(); })) << "no error box";
     const std::int32_t stepsAtTheError = errors.front().steps;
-    ASSERT_FALSE(DriverState().Journey.SummaryShown) << "the walk should still be on";
+    ASSERT_FALSE(State().Journey.SummaryShown) << "the walk should still be on";
     EXPECT_TRUE(WaitFor([&] { return Steps() >= stepsAtTheError + 20; })) << "the walk stopped after the error";
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors.front().fileName, picture);
@@ -551,33 +540,33 @@ TEST_F(FaultsInTheProgram, APictureMapThatIsNoJpegFallsBackToTheWorldMap) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(c.write());
-    Pictures().pictures.clear();
-    graphics::TickHook = JourneyTick;
+    driver->Maps().pictures.pictures.clear();  // the picture of the case before
+    ResumeWalk();
     StartWalk(std::vector<std::optional<QString>>(8, Keep));
     // The start screen and the first steps, well before the path reaches the coastline.
-    graphics::TickHook = graphics::DoNothing;
-    for (int step = 0; step < 3; ++step) JourneyTick();
+    HoldWalk();
+    for (int step = 0; step < 3; ++step) driver->JourneyTick();
     const QImage screen = window->Image().copy();
-    const journey::JourneyState& journey = DriverState().Journey;
+    const journey::JourneyState& journey = State().Journey;
     ASSERT_LT(journey.StepCount, 10);
 
     EXPECT_TRUE(errors.empty()) << "a picture map that cannot be read is no error";
     EXPECT_EQ(journey.PictureMap, c.drawn);
     const base::ColorIndex pathColour = c.drawn ? base::ColorWhite : base::ColorLightBlue;
-    EXPECT_TRUE(IsColour(screen, journey.LastPixelX, journey.LastPixelY, pathColour)) << "the path's colour";
+    EXPECT_TRUE(IsColour(Kernel(), screen, journey.LastPixelX, journey.LastPixelY, pathColour)) << "the path's colour";
     const int green = PictureGreenPixels(screen);
     if (c.drawn) {
       EXPECT_GT(green, 300000) << "the picture, 700 x 800 pixels from the top-left corner";
       continue;
     }
     EXPECT_EQ(green, 0) << "pixels of the picture";
-    const graphics::WorldWindow& world = graphics::World();
-    EXPECT_EQ(world.PixelX2, graphics::Kernel().GetMaxY()) << "the square viewport of the world map";
+    const graphics::WorldWindow& world = programScreen.world;
+    EXPECT_EQ(world.PixelX2, Kernel().GetMaxY()) << "the square viewport of the world map";
     // The map's part left of the start texts and above the help line: black is only
     // the coastline there, light red the border besides the start marker.
-    const QRect map(0, 0, graphics::Kernel().GetMaxX() * 2 / 3, graphics::Kernel().GetMaxY() - 40);
-    EXPECT_GT(PixelsOfColour(screen, map, base::ColorBlack), 300) << "the coastline of the world map";
-    EXPECT_GT(PixelsOfColour(screen, map, base::ColorLightRed), 300) << "the border of the world map";
+    const QRect map(0, 0, Kernel().GetMaxX() * 2 / 3, Kernel().GetMaxY() - 40);
+    EXPECT_GT(PixelsOfColour(Kernel(), screen, map, base::ColorBlack), 300) << "the coastline of the world map";
+    EXPECT_GT(PixelsOfColour(Kernel(), screen, map, base::ColorLightRed), 300) << "the border of the world map";
   }
 }
 
@@ -615,34 +604,25 @@ std::vector<KeyStroke> KindsOfKeys() {
 // key buffer but the test.
 class FaultsOfTheKeyBuffer : public ::testing::Test {
  protected:
-  void SetUp() override {
-    graphics::TickHook = graphics::DoNothing;
-    graphics::InitHook = graphics::DoNothing;
-    window = std::make_unique<graphics::TGrundfenster>();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    DrainKeys();
-  }
-  void TearDown() override {
-    window.reset();
-    DrainKeys();
-  }
+  void SetUp() override { ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)); }
 
   void Press(const KeyStroke& stroke) {
     if (stroke.character != 0) {
-      QTest::keyClick(window.get(), stroke.character);
+      QTest::keyClick(&window, stroke.character);
     } else {
-      QTest::keyClick(window.get(), stroke.key, stroke.modifiers);
+      QTest::keyClick(&window, stroke.key, stroke.modifiers);
     }
   }
 
   // The codes read from the buffer until it is empty.
-  static std::vector<std::uint8_t> ReadAll() {
+  std::vector<std::uint8_t> ReadAll() {
     std::vector<std::uint8_t> codes;
-    while (graphics::KeyPressed()) codes.push_back(graphics::ReadKey());
+    while (window.KeyPressed()) codes.push_back(window.ReadKey());
     return codes;
   }
 
-  std::unique_ptr<graphics::TGrundfenster> window;
+  graphics::Screen screen;
+  graphics::TGrundfenster window{screen};
 };
 
 // 255 unread keys fill the buffer; keys beyond them are lost, and only they: reading
@@ -654,8 +634,8 @@ TEST_F(FaultsOfTheKeyBuffer, OnlyTheKeysBeyond255AreLostThroughTheWindowsKeys) {
   for (std::size_t i = 0; strokes.size() < 255 + 20; ++i) strokes.push_back(kinds[(i * 7) % kinds.size()]);
 
   for (const KeyStroke& stroke : strokes) Press(stroke);
-  ASSERT_EQ(graphics::WindowState().keys.Size(), 255u);
-  const std::uint8_t oldest = graphics::ReadKey();  // room for one key
+  ASSERT_EQ(window.Keys().Size(), 255u);
+  const std::uint8_t oldest = window.ReadKey();  // room for one key
   Press({Qt::Key_unknown, Qt::NoModifier, 'x', 'x'});
   Press({Qt::Key_unknown, Qt::NoModifier, 'y', 'y'});  // lost: the buffer is full again
 
@@ -664,7 +644,7 @@ TEST_F(FaultsOfTheKeyBuffer, OnlyTheKeysBeyond255AreLostThroughTheWindowsKeys) {
   expected.push_back('x');
   EXPECT_EQ(oldest, strokes[0].code);
   EXPECT_EQ(ReadAll(), expected);
-  EXPECT_EQ(graphics::ReadKey(), 0) << "an empty buffer reads as 0";
+  EXPECT_EQ(window.ReadKey(), 0) << "an empty buffer reads as 0";
 
   Press({Qt::Key_F5, Qt::NoModifier, 0, 5});
   Press({Qt::Key_unknown, Qt::NoModifier, 'z', 'z'});

@@ -49,9 +49,9 @@ class SonnenpfadProgram : public test_support::ProgramInProcess {
   // Waits until the walk has been set up and the timer is no longer driving it: from
   // then on each JourneyTick() of the test is one tick.
   void TakeOverTheTicks() {
-    ASSERT_TRUE(WaitFor([] {
-      if (!graphics::InitDone) return false;
-      graphics::TickHook = graphics::DoNothing;
+    ASSERT_TRUE(WaitFor([this] {
+      if (!State().InitDone) return false;
+      HoldWalk();
       return true;
     }));
   }
@@ -82,8 +82,7 @@ TEST(SavedPictureName, TwoDigitsUpTo99ThenTheWholeNumber) {
 }
 
 // Whether image shows a title in its top rows, centred: ink in the middle column band.
-bool ShowsTitle(const QImage& image) {
-  const int cell = graphics::Kernel().CellHeight();
+bool ShowsTitle(const QImage& image, int cell) {
   return InkPixels(image, QRect(image.width() / 2 - 40, 0, 80, 3 * cell)) > 20;
 }
 
@@ -92,8 +91,8 @@ TEST_F(SonnenpfadProgram, DefaultAnswersWalkTheDefaultWalkToItsSummary) {
   ScriptedUser user(std::vector<std::optional<QString>>(8, Keep), [&] {
     if (firstPromptScreen.isNull()) firstPromptScreen = window->Image().copy();
   });
-  ASSERT_TRUE(WaitFor([] { return DriverState().Journey.SummaryShown; }));
-  EXPECT_TRUE(ShowsTitle(firstPromptScreen)) << "the title page behind the prompts";
+  ASSERT_TRUE(WaitFor([this] { return State().Journey.SummaryShown; }));
+  EXPECT_TRUE(ShowsTitle(firstPromptScreen, Kernel().CellHeight())) << "the title page behind the prompts";
 
   const AskedPrompt expected[] = {
       {FromLatin1("geogr. Breite in Grad"), "51.45"},
@@ -114,7 +113,7 @@ TEST_F(SonnenpfadProgram, DefaultAnswersWalkTheDefaultWalkToItsSummary) {
     EXPECT_EQ(user.asked[i].proposal, expected[i].proposal);
   }
 
-  const journey::JourneyState& journey = DriverState().Journey;
+  const journey::JourneyState& journey = State().Journey;
   EXPECT_EQ(journey.Start.Latitude, 51.45L * astro::DegreeFactor);
   EXPECT_EQ(journey.Start.Longitude, 7.0L * astro::DegreeFactor);
   EXPECT_EQ(journey.JourneyDate.Day, 22);
@@ -122,7 +121,7 @@ TEST_F(SonnenpfadProgram, DefaultAnswersWalkTheDefaultWalkToItsSummary) {
   EXPECT_EQ(journey.JourneyDate.Year, 2004);
   EXPECT_EQ(journey.Speed, 5.0L);
   EXPECT_EQ(journey.StepLength, 1.0L);
-  EXPECT_FALSE(DriverState().Texts.DrawCities);
+  EXPECT_FALSE(State().Texts.DrawCities);
 
   const std::vector<std::string> lines = journey::JourneySummaryLines(journey);
   EXPECT_EQ(lines, HeadlessSummary({51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L}));
@@ -135,10 +134,10 @@ TEST_F(SonnenpfadProgram, DefaultAnswersWalkTheDefaultWalkToItsSummary) {
   // On the screen the path in light blue, and the summary: drawn once more over the
   // screen, with its white text background, it changes no pixel.
   const QImage screen = window->Image().copy();
-  EXPECT_GT(PixelsOfColour(screen, screen.rect(), base::ColorLightBlue), 40);
+  EXPECT_GT(PixelsOfColour(Kernel(), screen, screen.rect(), base::ColorLightBlue), 40);
   journey::JourneyState again = journey;
   again.SummaryShown = false;
-  WindowCanvas canvas;
+  WindowCanvas canvas(programScreen);
   journey::JourneyStep(again, canvas);
   ASSERT_TRUE(again.SummaryShown);
   EXPECT_EQ(window->Image(), screen);
@@ -147,12 +146,12 @@ TEST_F(SonnenpfadProgram, DefaultAnswersWalkTheDefaultWalkToItsSummary) {
 TEST_F(SonnenpfadProgram, EscAfterTheSummaryAsksAgainProposingTheAnswersTyped) {
   const std::vector<std::optional<QString>> answers = {"51,5", "7.2", "21", "6", "2005", "4", "2", "Ja"};
   auto first = std::make_unique<ScriptedUser>(answers);
-  ASSERT_TRUE(WaitFor([] { return DriverState().Journey.SummaryShown; }));
-  const journey::JourneyState& journey = DriverState().Journey;
+  ASSERT_TRUE(WaitFor([this] { return State().Journey.SummaryShown; }));
+  const journey::JourneyState& journey = State().Journey;
   EXPECT_EQ(journey.Start.Latitude, 51.5L * astro::DegreeFactor) << "the decimal comma";
-  EXPECT_EQ(DriverState().Texts.LatitudeText, "51,5") << "kept as typed";
+  EXPECT_EQ(State().Texts.LatitudeText, "51,5") << "kept as typed";
   EXPECT_EQ(journey.StepLength, 2.0L);
-  EXPECT_FALSE(DriverState().Texts.DrawCities) << "the last character of Ja is a";
+  EXPECT_FALSE(State().Texts.DrawCities) << "the last character of Ja is a";
   const std::int32_t walked = Steps();
   first.reset();
 
@@ -163,15 +162,15 @@ TEST_F(SonnenpfadProgram, EscAfterTheSummaryAsksAgainProposingTheAnswersTyped) {
     stepsDuringPrompts.push_back(Steps());
   });
   Press('\x1b');
-  ASSERT_TRUE(WaitFor([&] { return second.Done() && graphics::InitDone && !DriverState().InputRequested; }));
+  ASSERT_TRUE(WaitFor([&] { return second.Done() && State().InitDone && !State().InputRequested; }));
   ASSERT_EQ(second.asked.size(), 8u);
   const char* const proposals[] = {"51,5", "7.2", "21", "6", "2005", "4", "2", "a"};
   for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(second.asked[i].proposal, proposals[i]) << i;
   EXPECT_EQ(stepsDuringPrompts, std::vector<std::int32_t>(8, walked)) << "no tick stepped during the prompts";
-  EXPECT_TRUE(ShowsTitle(firstPromptScreen));
-  EXPECT_EQ(PixelsOfColour(firstPromptScreen, firstPromptScreen.rect(), base::ColorLightBlue), 0)
+  EXPECT_TRUE(ShowsTitle(firstPromptScreen, Kernel().CellHeight()));
+  EXPECT_EQ(PixelsOfColour(Kernel(), firstPromptScreen, firstPromptScreen.rect(), base::ColorLightBlue), 0)
       << "the old walk was cleared away";
-  ASSERT_TRUE(WaitFor([] { return DriverState().Journey.SummaryShown; }));
+  ASSERT_TRUE(WaitFor([this] { return State().Journey.SummaryShown; }));
   EXPECT_EQ(Steps(), walked) << "the same walk again";
 }
 
@@ -187,7 +186,7 @@ TEST_F(SonnenpfadProgram, KeysPauseStepAndSaveOneTickAtATime) {
   // A walk of 4000 steps, far from its end throughout.
   ScriptedUser user({Keep, Keep, Keep, Keep, Keep, Keep, "0.01", Keep});
   TakeOverTheTicks();
-  ASSERT_FALSE(DriverState().Journey.SummaryShown);
+  ASSERT_FALSE(State().Journey.SummaryShown);
 
   const KeyCase cases[] = {
       {"no key: a step", 0, 1, false, false},
@@ -210,22 +209,22 @@ TEST_F(SonnenpfadProgram, KeysPauseStepAndSaveOneTickAtATime) {
     SCOPED_TRACE(c.name);
     const std::int32_t before = Steps();
     if (c.key != 0) Press(c.key);
-    JourneyTick();
+    driver->JourneyTick();
     EXPECT_EQ(Steps() - before, c.steps);
-    EXPECT_EQ(DriverState().Paused, c.paused);
-    EXPECT_EQ(DriverState().SingleStep, c.singleStep);
-    EXPECT_FALSE(graphics::KeyPressed()) << "one key per tick, and it is used up";
+    EXPECT_EQ(State().Paused, c.paused);
+    EXPECT_EQ(State().SingleStep, c.singleStep);
+    EXPECT_FALSE(window->KeyPressed()) << "one key per tick, and it is used up";
   }
-  EXPECT_EQ(DriverState().PictureCounter, 0);
+  EXPECT_EQ(State().PictureCounter, 0);
   EXPECT_TRUE(QDir().entryList({"*.bmp"}).isEmpty()) << "no picture while paused or for S";
 
   // "s": the screen as it was before the tick, the whole client area, then a step.
   const QImage screen = window->Image().copy();
   std::int32_t before = Steps();
   Press('s');
-  JourneyTick();
+  driver->JourneyTick();
   EXPECT_EQ(Steps() - before, 1);
-  EXPECT_EQ(DriverState().PictureCounter, 1);
+  EXPECT_EQ(State().PictureCounter, 1);
   ASSERT_EQ(QDir().entryList({"*.bmp"}), QStringList{"sonnenpfad01.bmp"});
   const QImage saved(QStringLiteral("sonnenpfad01.bmp"));
   EXPECT_EQ(saved.size(), window->size());
@@ -234,47 +233,47 @@ TEST_F(SonnenpfadProgram, KeysPauseStepAndSaveOneTickAtATime) {
   // Esc in single-step mode asks again; the same tick makes the first step of the new
   // walk, which starts in continuous mode.
   Press('e');
-  JourneyTick();
-  ASSERT_TRUE(DriverState().SingleStep);
-  ASSERT_TRUE(WaitFor([] { return graphics::DrawingWindowActive(); }));
+  driver->JourneyTick();
+  ASSERT_TRUE(State().SingleStep);
+  ASSERT_TRUE(WaitFor([this] { return window->DrawingWindowActive(); }));
   {
     ScriptedUser again(std::vector<std::optional<QString>>(8, Keep));
     Press('\x1b');
-    JourneyTick();
+    driver->JourneyTick();
     EXPECT_EQ(again.asked.size(), 8u);
   }
   EXPECT_EQ(Steps(), 1) << "the first step of the new walk";
-  EXPECT_FALSE(DriverState().SingleStep);
-  EXPECT_FALSE(DriverState().Paused);
-  EXPECT_FALSE(DriverState().InputRequested);
+  EXPECT_FALSE(State().SingleStep);
+  EXPECT_FALSE(State().Paused);
+  EXPECT_FALSE(State().InputRequested);
 
   // Esc while walking, with the timer ticking during the prompts: those ticks leave
   // the old walk standing.
-  JourneyTick();
+  driver->JourneyTick();
   before = Steps();
   ASSERT_EQ(before, 2);
-  ASSERT_TRUE(WaitFor([] { return graphics::DrawingWindowActive(); }));
+  ASSERT_TRUE(WaitFor([this] { return window->DrawingWindowActive(); }));
   {
     std::vector<std::int32_t> stepsDuringPrompts;
     ScriptedUser again(std::vector<std::optional<QString>>(8, Keep), [&] { stepsDuringPrompts.push_back(Steps()); });
-    graphics::TickHook = JourneyTick;
+    ResumeWalk();
     Press('\x1b');
-    JourneyTick();
-    graphics::TickHook = graphics::DoNothing;
+    driver->JourneyTick();
+    HoldWalk();
     EXPECT_EQ(stepsDuringPrompts, std::vector<std::int32_t>(8, before));
     EXPECT_EQ(Steps(), 1);
   }
 
   // The picture counter goes on across walks.
   Press('s');
-  JourneyTick();
+  driver->JourneyTick();
   EXPECT_EQ(QDir().entryList({"*.bmp"}), (QStringList{"sonnenpfad01.bmp", "sonnenpfad02.bmp"}));
 }
 
 TEST_F(SonnenpfadProgram, MissingMapFileMessageIsALineOnTheWindowAndAnErrorBox) {
-  graphics::Kernel().InitPalette();
-  graphics::Kernel().SetTextCursor(graphics::Kernel().CellWidth(), 200);
-  graphics::Kernel().SetTextJustify(2, 0);  // as the summary of a walk leaves it
+  Kernel().InitPalette();
+  Kernel().SetTextCursor(Kernel().CellWidth(), 200);
+  Kernel().SetTextJustify(2, 0);  // as the summary of a walk leaves it
   const std::string message = mapfiles::MissingMapFileMessage("grenze_1.bin");
   QString boxText;
   QTimer closer;
@@ -285,14 +284,14 @@ TEST_F(SonnenpfadProgram, MissingMapFileMessageIsALineOnTheWindowAndAnErrorBox) 
     }
   });
   closer.start(5);
-  ConfirmMissingMapFile(message, /*fromTerminal=*/false);
+  driver->ConfirmMissingMapFile(message, /*fromTerminal=*/false);
   EXPECT_EQ(boxText, QStringLiteral(" \"grenze_1.bin\" nicht gefunden ! ")) << "the message without its bell";
-  EXPECT_EQ(graphics::TickHook, &graphics::DoNothing) << "no walk goes on behind the message";
-  const int cell = graphics::Kernel().CellHeight();
-  EXPECT_EQ(graphics::Kernel().TextCursor().y, 200 + cell);
-  const int width = graphics::Kernel().TextWidth(message);
+  EXPECT_TRUE(HooksHeld()) << "no walk goes on behind the message";
+  const int cell = Kernel().CellHeight();
+  EXPECT_EQ(Kernel().TextCursor().y, 200 + cell);
+  const int width = Kernel().TextWidth(message);
   const QImage& image = window->Image();
-  EXPECT_GT(InkPixels(image, QRect(0, 200 - cell, graphics::Kernel().CellWidth() + width, cell + 1)), 100);
+  EXPECT_GT(InkPixels(image, QRect(0, 200 - cell, Kernel().CellWidth() + width, cell + 1)), 100);
   EXPECT_EQ(InkPixels(image, QRect(0, 0, image.width(), 200 - cell)), 0);
   EXPECT_EQ(InkPixels(image, QRect(0, 201, image.width(), image.height())), 0);
 }
@@ -303,8 +302,8 @@ TEST_F(SonnenpfadProgram, ScreenshotUnderXShowsTheMapAndThePath) {
     GTEST_SKIP() << "needs an X display (platform " << QGuiApplication::platformName().toStdString() << ")";
   // From Kiel at 100 km/h: the Baltic coast and many borders are in view.
   ScriptedUser user({"54.32", "10.14", Keep, Keep, Keep, "100", Keep, Keep});
-  ASSERT_TRUE(WaitFor([] { return DriverState().Journey.SummaryShown; }));
-  const int maxY = graphics::Kernel().GetMaxY();
+  ASSERT_TRUE(WaitFor([this] { return State().Journey.SummaryShown; }));
+  const int maxY = Kernel().GetMaxY();
   const QRect map(0, 0, maxY + 1, maxY + 1);
   QImage shot;
   EXPECT_TRUE(WaitFor([&] {
@@ -313,9 +312,9 @@ TEST_F(SonnenpfadProgram, ScreenshotUnderXShowsTheMapAndThePath) {
   })) << "the screen shows the picture of the window";
   // The map's left part, clear of the texts at the right and at the bottom.
   const QRect clear(0, 0, maxY - 150, maxY - 40);
-  EXPECT_GT(PixelsOfColour(shot, clear, base::ColorLightBlue), 500) << "the path";
-  EXPECT_GT(PixelsOfColour(shot, clear, base::ColorBlack), 1000) << "the coastlines";
-  EXPECT_GT(PixelsOfColour(shot, clear, base::ColorLightRed), 1000) << "the borders";
+  EXPECT_GT(PixelsOfColour(Kernel(), shot, clear, base::ColorLightBlue), 500) << "the path";
+  EXPECT_GT(PixelsOfColour(Kernel(), shot, clear, base::ColorBlack), 1000) << "the coastlines";
+  EXPECT_GT(PixelsOfColour(Kernel(), shot, clear, base::ColorLightRed), 1000) << "the borders";
   shot.save(QStringLiteral(SONNENPFAD_SCREENSHOT));
 }
 

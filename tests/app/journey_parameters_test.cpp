@@ -32,13 +32,13 @@ class JourneyParameters : public test_support::PromptsOfAWalk {
  protected:
   void SetUp() override {
     PromptsOfAWalk::SetUp();
-    graphics::Kernel().SetTextCursor(0, 300);
+    Kernel().SetTextCursor(0, 300);
   }
 
   // Runs the prompts with answers; returns the prompts and proposals shown.
   std::vector<test_support::AskedPrompt> Ask(const Answers& answers) {
     ScriptedUser user(answers);
-    AskJourneyParameters(texts, state);
+    AskJourneyParameters(dialog, texts, state);
     EXPECT_TRUE(user.Done());
     return user.asked;
   }
@@ -47,7 +47,7 @@ class JourneyParameters : public test_support::PromptsOfAWalk {
 TEST_F(JourneyParameters, DefaultsAreTheDefaultWalkAndTheFixedObliquity) {
   texts.LatitudeText = "1";
   bool defaultsSet = false;
-  SetJourneyDefaults(defaultsSet, texts, state);
+  SetJourneyDefaults(Kernel(), defaultsSet, texts, state);
   EXPECT_TRUE(defaultsSet);
   EXPECT_EQ(texts.LatitudeText, "51.45");
   EXPECT_EQ(texts.CitiesAnswer, 'n');
@@ -55,7 +55,7 @@ TEST_F(JourneyParameters, DefaultsAreTheDefaultWalkAndTheFixedObliquity) {
   // sin and cos of 23.5°, to the precision of the extended format
   EXPECT_LE(std::fabs(state.SinObliquity - 0.39874906892524620639L), 1e-18L);
   EXPECT_LE(std::fabs(state.CosObliquity - 0.91706007438512404699L), 1e-18L);
-  EXPECT_EQ(graphics::Kernel().Colors()[15], qRgb(255, 255, 255)) << "the palette is filled";
+  EXPECT_EQ(Kernel().Colors()[15], qRgb(255, 255, 255)) << "the palette is filled";
 
   Ask(Answers(8, Keep));
   EXPECT_EQ(state.Position.Latitude, 51.45L) << "degrees until the walk is prepared";
@@ -109,12 +109,12 @@ TEST_F(JourneyParameters, ValuesThatLeaveTheWalkUndefinedAreAskedForAgain) {
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
     texts = journey::ParameterTexts{};
-    graphics::Kernel().SetTextCursor(graphics::Kernel().CellWidth(), 300);
+    Kernel().SetTextCursor(Kernel().CellWidth(), 300);
     const auto asked = Ask(c.answers);
     ASSERT_EQ(asked.size(), 9u);
     EXPECT_EQ(asked[c.refusedAt + 1].prompt, asked[c.refusedAt].prompt) << "the same prompt again";
     EXPECT_EQ(asked[c.refusedAt + 1].proposal, *c.answers[c.refusedAt]) << "proposing the refused text";
-    EXPECT_EQ(graphics::Kernel().TextCursor().y, 300 + graphics::Kernel().CellHeight()) << "one reason line";
+    EXPECT_EQ(Kernel().TextCursor().y, 300 + Kernel().CellHeight()) << "one reason line";
   }
   // The last case: at 0.1 km/h a step of 3 km (30 h) is refused, one of 2 km taken.
   EXPECT_EQ(state.Speed, 0.1L);
@@ -122,14 +122,13 @@ TEST_F(JourneyParameters, ValuesThatLeaveTheWalkUndefinedAreAskedForAgain) {
 }
 
 TEST_F(JourneyParameters, ReasonIsWrittenInTheFlowingText) {
-  graphics::Kernel().SetTextCursor(0, 300);
+  Kernel().SetTextCursor(0, 300);
   Ask({"95", "45", Keep, Keep, Keep, Keep, Keep, Keep, Keep});
   // Bell and reason stand on the line at y = 300, nothing elsewhere.
-  const QImage& image = window->Image();
-  const int cell = graphics::Kernel().CellHeight();
-  const int reasonEnd =
-      graphics::Kernel().TextWidth("\x07") +
-      graphics::Kernel().TextWidth("Die Breite muss zwischen -90\xB0 und 90\xB0 liegen, ohne die Pole.");
+  const QImage& image = window.Image();
+  const int cell = Kernel().CellHeight();
+  const int reasonEnd = Kernel().TextWidth("\x07") +
+                        Kernel().TextWidth("Die Breite muss zwischen -90\xB0 und 90\xB0 liegen, ohne die Pole.");
   int inkLeft = image.width(), inkRight = -1;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
@@ -139,8 +138,8 @@ TEST_F(JourneyParameters, ReasonIsWrittenInTheFlowingText) {
         inkLeft = std::min(inkLeft, x);
         inkRight = std::max(inkRight, x);
       }
-  EXPECT_LT(inkLeft, graphics::Kernel().CellWidth());
-  EXPECT_GT(inkRight, reasonEnd - 2 * graphics::Kernel().CellWidth()) << "the whole sentence";
+  EXPECT_LT(inkLeft, Kernel().CellWidth());
+  EXPECT_GT(inkRight, reasonEnd - 2 * Kernel().CellWidth()) << "the whole sentence";
   EXPECT_LE(inkRight, reasonEnd);
 }
 

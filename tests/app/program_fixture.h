@@ -59,9 +59,15 @@ inline bool WaitFor(const std::function<bool()>& condition, int patienceMs = Pat
   return condition();
 }
 
-// Empties the drawing window's key buffer.
-inline void DrainKeys() {
-  while (graphics::KeyPressed()) graphics::ReadKey();
+// Empties the key buffer of window.
+inline void DrainKeys(graphics::TGrundfenster& window) {
+  while (window.KeyPressed()) window.ReadKey();
+}
+
+// Whether hook is graphics::DoNothing.
+inline bool DoesNothing(const graphics::Procedure& hook) {
+  const auto* const function = hook.target<void (*)()>();
+  return function != nullptr && *function == &graphics::DoNothing;
 }
 
 // The map files the program reads, by the bare names it opens them under.
@@ -91,11 +97,10 @@ inline ::testing::AssertionResult CopyProgramData(const QString& folder) {
   return ::testing::AssertionSuccess();
 }
 
-// The program as it runs, in process: drawing window, input dialog and the journey
-// driver connected to them, in a working folder of its own with a copy of the map
-// data, under the program name "sonnenpfad" with the shipped title text beside it.
-// Afterwards the hooks, the missing-map-file handler, the program paths and the
-// working directory are as before.
+// The program as it runs, in process: its own screen, drawing window, input dialog
+// and journey driver, in a working folder of its own with a copy of the map data,
+// under the program name "sonnenpfad" with the shipped title text beside it.
+// Afterwards the working directory is as before.
 class ProgramInProcess : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -103,38 +108,45 @@ class ProgramInProcess : public ::testing::Test {
     ASSERT_TRUE(CopyProgramData(workDir.path()));
     previousDir = QDir::currentPath();
     QDir::setCurrent(workDir.path());
-    previousPaths = graphics::WindowState().paths;
-    graphics::WindowState().paths = base::DeriveProgramPaths(workDir.filePath("sonnenpfad").toStdString());
-
-    app::DriverState() = app::JourneyDriverState{};
-    graphics::InitDone = false;
-    window = std::make_unique<graphics::TGrundfenster>();
-    new graphics::TEingabeDialog(window.get());  // owned by the window
-    app::ConnectJourneyDriver();
+    window = std::make_unique<graphics::TGrundfenster>(
+        programScreen, base::DeriveProgramPaths(workDir.filePath("sonnenpfad").toStdString()));
+    dialog = std::make_unique<graphics::TEingabeDialog>(*window);
+    driver = std::make_unique<app::JourneyDriver>(*window, *dialog);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    DrainKeys();
+    DrainKeys(*window);
   }
 
   void TearDown() override {
-    graphics::TickHook = graphics::DoNothing;
-    graphics::InitHook = graphics::DoNothing;
-    graphics::InitDone = false;
-    mapfiles::MapFileState().missingMapFile = mapfiles::ExitForMissingMapFile;
+    driver.reset();
+    dialog.reset();
     window.reset();
-    DrainKeys();
-    graphics::WindowState().paths = previousPaths;
     QDir::setCurrent(previousDir);
   }
 
+  const app::JourneyDriverState& State() const { return driver->State(); }
+
   // Steps of the walk on, or of the last one.
-  static std::int32_t Steps() { return app::DriverState().Journey.StepCount; }
+  std::int32_t Steps() const { return State().Journey.StepCount; }
+
+  graphics::DrawingKernel& Kernel() { return programScreen.kernel; }
 
   void Press(char key) { QTest::keyClick(window.get(), key); }
 
+  // Stops the ticks from reaching the driver, and lets them reach it again.
+  void HoldWalk() { window->TickHook = graphics::DoNothing; }
+  void ResumeWalk() {
+    window->TickHook = [this] { driver->JourneyTick(); };
+  }
+
+  // Whether both hooks of the window do nothing.
+  bool HooksHeld() const { return DoesNothing(window->InitHook) && DoesNothing(window->TickHook); }
+
   QTemporaryDir workDir;
   QString previousDir;
-  base::ProgramPaths previousPaths;
+  graphics::Screen programScreen;
   std::unique_ptr<graphics::TGrundfenster> window;
+  std::unique_ptr<graphics::TEingabeDialog> dialog;
+  std::unique_ptr<app::JourneyDriver> driver;
 };
 
 // The drawing window with its input dialog, and the texts and state of a walk set to
@@ -142,33 +154,35 @@ class ProgramInProcess : public ::testing::Test {
 class PromptsOfAWalk : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = std::make_unique<graphics::TGrundfenster>();
-    new graphics::TEingabeDialog(window.get());  // owned by the window
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     bool defaultsSet = false;
-    app::SetJourneyDefaults(defaultsSet, texts, state);
+    app::SetJourneyDefaults(programScreen.kernel, defaultsSet, texts, state);
     ASSERT_TRUE(defaultsSet);
   }
-  void TearDown() override { window.reset(); }
 
-  std::unique_ptr<graphics::TGrundfenster> window;
+  graphics::DrawingKernel& Kernel() { return programScreen.kernel; }
+
+  graphics::Screen programScreen;
+  graphics::TGrundfenster window{programScreen};
+  graphics::TEingabeDialog dialog{window};
   journey::ParameterTexts texts;
   journey::JourneyState state;
 };
 
 // Whether the pixel (x, y) of image lies on it and has exactly the colour of palette
-// entry color.
-inline bool IsColour(const QImage& image, int x, int y, base::ColorIndex color) {
-  const QRgb wanted = graphics::Kernel().Colors()[static_cast<std::size_t>(color)] | 0xff000000u;
+// entry color of kernel.
+inline bool IsColour(const graphics::DrawingKernel& kernel, const QImage& image, int x, int y, base::ColorIndex color) {
+  const QRgb wanted = kernel.Colors()[static_cast<std::size_t>(color)] | 0xff000000u;
   return image.rect().contains(x, y) && (image.pixel(x, y) | 0xff000000u) == wanted;
 }
 
-// Pixels of image inside rect in exactly the colour of palette entry color.
-inline int PixelsOfColour(const QImage& image, const QRect& rect, base::ColorIndex color) {
+// Pixels of image inside rect in exactly the colour of palette entry color of kernel.
+inline int PixelsOfColour(const graphics::DrawingKernel& kernel, const QImage& image, const QRect& rect,
+                          base::ColorIndex color) {
   const QRect area = rect.intersected(image.rect());
   int count = 0;
   for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) count += IsColour(image, x, y, color);
+    for (int x = area.left(); x <= area.right(); ++x) count += IsColour(kernel, image, x, y, color);
   return count;
 }
 

@@ -113,7 +113,7 @@ TEST_F(PictureFit, ThePathMustStayInsideTheBoxOfTheTestWindow) {
 }
 
 TEST(ProjectMapPoint, LongitudesAbovePiCountFromMinusPi) {
-  graphics::WorldWindow& world = graphics::World();
+  graphics::WorldWindow world;
   world.SetViewport(0, 360, 0, 180);
   world.SetWorld(-180, 180, -90, 90);  // one pixel per degree
   struct Case {
@@ -127,7 +127,7 @@ TEST(ProjectMapPoint, LongitudesAbovePiCountFromMinusPi) {
     SCOPED_TRACE(c.lonDeg);
     const mapfiles::MapPoint point = mapfiles::MapPointAt(c.lonDeg * DegreeFactor, c.latDeg * DegreeFactor);
     std::int32_t x = -1, y = -1;
-    ProjectMapPoint(point, x, y);
+    ProjectMapPoint(world, point, x, y);
     EXPECT_EQ(x, c.x);
     EXPECT_EQ(y, c.y);
   }

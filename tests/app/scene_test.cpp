@@ -84,13 +84,12 @@ class Scene : public mapfiles::testing::InTemporaryDirectory {
     InTemporaryDirectory::SetUp();
     graphics::RegisterFontSubstitutions();
     image.fill(White);
-    graphics::DrawingKernel& kernel = graphics::Kernel();
+    graphics::DrawingKernel& kernel = screen.kernel;
     kernel.Bind(&image, Width, Height, graphics::WindowDefaultFont());
     kernel.SetLineWidth(1);
     kernel.InitPalette();
     kernel.InitScreen("Times Roman", 10, 0);
-    Pictures().pictures.clear();  // pictures of other tests' folders
-    previousHandler_ = std::exchange(mapfiles::MapFileState().missingMapFile, ThrowMissingMapFile);
+    maps.worldMap.files.missingMapFile = ThrowMissingMapFile;
 
     WriteMapFiles();
     journey::EnterJourneyParameters(state, DefaultWalk);
@@ -111,16 +110,12 @@ class Scene : public mapfiles::testing::InTemporaryDirectory {
     journey::EnterJourneyParameters(state, walk);
   }
 
-  void TearDown() override {
-    mapfiles::MapFileState().missingMapFile = previousHandler_;
-    graphics::Kernel().Bind(nullptr, 0, 0, QFont());
-    InTemporaryDirectory::TearDown();
-  }
+  void DrawStartScreen() { SceneSetup(screen, maps, state, texts); }
 
-  QRgb Colour(base::ColorIndex index) const { return graphics::Kernel().Colors()[static_cast<std::size_t>(index)]; }
+  QRgb Colour(base::ColorIndex index) const { return screen.kernel.Colors()[static_cast<std::size_t>(index)]; }
 
   void WalkToTheSummary() {
-    WindowCanvas canvas;
+    WindowCanvas canvas(screen);
     for (int call = 0; call < 1000 && !state.SummaryShown; ++call) journey::JourneyStep(state, canvas);
     ASSERT_TRUE(state.SummaryShown);
   }
@@ -132,7 +127,7 @@ class Scene : public mapfiles::testing::InTemporaryDirectory {
     for (const auto& block : mapfiles::testing::DecodePackedFile(name, mapfiles::VariantOfFile(name))) {
       for (std::size_t i = 0; i + 1 < block.points.size(); ++i) {
         std::int32_t x = 0, y = 0;
-        ProjectMapPoint(mapfiles::MapPointAt(block.points[i].first, block.points[i].second), x, y);
+        ProjectMapPoint(screen.world, mapfiles::MapPointAt(block.points[i].first, block.points[i].second), x, y);
         if (x < 0 || x >= Height || y < 0 || y >= Height) continue;
         EXPECT_EQ(image.pixel(x, y), Colour(colour)) << name << " vertex " << i << " at " << x << "," << y;
         ++checked;
@@ -171,19 +166,18 @@ class Scene : public mapfiles::testing::InTemporaryDirectory {
   }
 
   QImage image{Width, Height, QImage::Format_RGB32};
+  graphics::Screen screen;
+  SceneMaps maps;
   journey::JourneyState state;
   journey::ParameterTexts texts;
-
- private:
-  mapfiles::MissingMapFileHandler previousHandler_ = nullptr;
 };
 
 TEST_F(Scene, DefaultWalkIsDrawnInWhiteOverThePictureMap) {
   WritePictureMap(texts.PictureFileName);
-  SceneSetup(state, texts);
+  DrawStartScreen();
 
   ASSERT_TRUE(state.PictureMap);
-  const graphics::WorldWindow& world = graphics::World();
+  const graphics::WorldWindow& world = screen.world;
   EXPECT_EQ(world.PixelX1, PictureDrawWindow.pixelX1);
   EXPECT_EQ(world.PixelX2, PictureDrawWindow.pixelX2);
   EXPECT_EQ(world.PixelY1, PictureDrawWindow.pixelY1);
@@ -202,8 +196,8 @@ TEST_F(Scene, DefaultWalkIsDrawnInWhiteOverThePictureMap) {
   const std::int32_t x0 = 240, y0 = 307;
   EXPECT_EQ(state.LastPixelX, x0);
   EXPECT_EQ(state.LastPixelY, y0);
-  EXPECT_EQ(graphics::Cursor().x, x0);
-  EXPECT_EQ(graphics::Cursor().y, y0);
+  EXPECT_EQ(screen.cursor.x, x0);
+  EXPECT_EQ(screen.cursor.y, y0);
   const QRgb lightRed = Colour(base::ColorLightRed);
   for (auto [dx, dy] : {std::pair{0, 0}, {2, 0}, {-2, 0}, {0, 2}, {0, -2}, {1, 1}, {-1, -1}})
     EXPECT_EQ(image.pixel(x0 + dx, y0 + dy), lightRed) << dx << "," << dy;
@@ -249,10 +243,10 @@ TEST_F(Scene, WorldMapUnlessThePlannedPathFitsAReadablePicture) {
       mapfiles::testing::WriteText(texts.PictureFileName, c.picture);
     NewWalk(c.walk);
 
-    ASSERT_NO_THROW(SceneSetup(state, texts));
+    ASSERT_NO_THROW(DrawStartScreen());
 
     EXPECT_FALSE(state.PictureMap);
-    const graphics::WorldWindow& world = graphics::World();
+    const graphics::WorldWindow& world = screen.world;
     EXPECT_EQ(world.PixelX2, Height - 1);  // the square viewport of the world map
     EXPECT_EQ(world.PixelY2, Height - 1);
     EXPECT_NEAR(static_cast<double>(world.WorldX1), static_cast<double>(c.walk.longitudeDeg), 1e-9);
@@ -261,7 +255,7 @@ TEST_F(Scene, WorldMapUnlessThePlannedPathFitsAReadablePicture) {
 }
 
 TEST_F(Scene, WorldMapShowsCoastlineOneAndTheBordersWithThePathInLightBlue) {
-  SceneSetup(state, texts);
+  DrawStartScreen();
 
   ASSERT_FALSE(state.PictureMap);
   ExpectMapFileDrawn("ERDE_1.BIN", base::ColorBlack);
@@ -277,9 +271,9 @@ TEST_F(Scene, CitiesOnlyWhenAskedFor) {
     SCOPED_TRACE(cities);
     texts.DrawCities = cities;
     NewWalk(DefaultWalk);
-    SceneSetup(state, texts);
+    DrawStartScreen();
     std::int32_t x = 0, y = 0;
-    ProjectMapPoint(mapfiles::MapPointAt(7.20L * DegreeFactor, 51.35L * DegreeFactor), x, y);
+    ProjectMapPoint(screen.world, mapfiles::MapPointAt(7.20L * DegreeFactor, 51.35L * DegreeFactor), x, y);
     const QRgb lightGray = Colour(base::ColorLightGray);
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx) EXPECT_EQ(image.pixel(x + dx, y + dy) == lightGray, cities);
@@ -288,10 +282,10 @@ TEST_F(Scene, CitiesOnlyWhenAskedFor) {
 
 TEST_F(Scene, APathAcross180DegreesShowsTheWholeWorld) {
   NewWalk({51.45L, 179.9L, {22, 12, 2004}, 5.0L, 1.0L});
-  SceneSetup(state, texts);
+  DrawStartScreen();
 
   ASSERT_GT(state.PathExtremes.East.Longitude - state.PathExtremes.West.Longitude, astro::Pi);
-  const graphics::WorldWindow& world = graphics::World();
+  const graphics::WorldWindow& world = screen.world;
   EXPECT_EQ(world.PixelX1, 0);
   EXPECT_EQ(world.PixelX2, Width - 1);
   EXPECT_EQ(world.PixelY1, 0);
@@ -305,7 +299,7 @@ TEST_F(Scene, APathAcross180DegreesShowsTheWholeWorld) {
 
 TEST_F(Scene, StartTextsAsTypedAndTheHelpLine) {
   texts.LatitudeText = "51,45";  // printed as typed, not as the number read
-  SceneSetup(state, texts);
+  DrawStartScreen();
 
   graphics::DrawingKernel probe;
   QImage scratch(8, 8, QImage::Format_RGB32);
@@ -322,8 +316,8 @@ TEST_F(Scene, StartTextsAsTypedAndTheHelpLine) {
              base::ColorLightRed);
   // Left in the walk's small font.
   probe.SetFont("Courier", 8, 0);
-  EXPECT_EQ(graphics::Kernel().CellWidth(), probe.CellWidth());
-  EXPECT_EQ(graphics::Kernel().CellHeight(), probe.CellHeight());
+  EXPECT_EQ(screen.kernel.CellWidth(), probe.CellWidth());
+  EXPECT_EQ(screen.kernel.CellHeight(), probe.CellHeight());
 }
 
 TEST_F(Scene, AMissingMapFileGoesToTheHandlerByName) {
@@ -333,7 +327,7 @@ TEST_F(Scene, AMissingMapFileGoesToTheHandlerByName) {
     std::remove(name);
     NewWalk(DefaultWalk);
     try {
-      SceneSetup(state, texts);
+      DrawStartScreen();
       ADD_FAILURE() << "the scene was drawn without " << name;
     } catch (const MissingMapFile& missing) {
       EXPECT_EQ(missing.message, mapfiles::MissingMapFileMessage(name));
@@ -341,17 +335,17 @@ TEST_F(Scene, AMissingMapFileGoesToTheHandlerByName) {
   }
 }
 
-TEST(WindowCanvas, DrawsThroughTheGivenKernelWorldWindowAndCursor) {
+TEST(WindowCanvas, DrawsThroughTheKernelWorldWindowAndCursorOfItsScreen) {
   QImage surface(40, 30, QImage::Format_RGB32);
   surface.fill(White);
-  graphics::DrawingKernel kernel;
+  graphics::Screen screen;
+  graphics::DrawingKernel& kernel = screen.kernel;
   kernel.Bind(&surface, 40, 30, QFont());
   kernel.InitPalette();
-  graphics::WorldWindow world;
-  world.SetViewport(0, 39, 0, 29);
-  world.SetWorld(0, 39, 0, 29);
-  graphics::GraphicsCursor cursor;
-  WindowCanvas canvas(kernel, world, cursor);
+  screen.world.SetViewport(0, 39, 0, 29);
+  screen.world.SetWorld(0, 39, 0, 29);
+  const graphics::GraphicsCursor& cursor = screen.cursor;
+  WindowCanvas canvas(screen);
 
   EXPECT_EQ(canvas.GetMaxX(), 39);
   EXPECT_EQ(canvas.GetMaxY(), 29);

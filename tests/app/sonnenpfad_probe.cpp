@@ -50,9 +50,10 @@ int main(int argc, char** argv) {
     return UnknownMode;
   }
 
-  graphics::TGrundfenster grundfenster;
-  graphics::TEingabeDialog eingabeDialog(&grundfenster);
-  app::ConnectJourneyDriver();
+  graphics::Screen screen;
+  graphics::TGrundfenster grundfenster(screen);
+  graphics::TEingabeDialog eingabeDialog(grundfenster);
+  app::JourneyDriver driver(grundfenster, eingabeDialog);
 
   int answered = 0;
   QTimer user;
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
       if (++answered == 8 && mode == "answer-then-read-line") Say("answered");
       return;
     }
-    if (mode == "ctrl-c" && graphics::InitDone && app::DriverState().Journey.StepCount > 0) {
+    if (mode == "ctrl-c" && driver.State().InitDone && driver.State().Journey.StepCount > 0) {
       Say("walking");
       QTest::keyClick(&grundfenster, Qt::Key_C, Qt::ControlModifier);
       Say("still running after Ctrl+C");

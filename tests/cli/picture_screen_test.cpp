@@ -107,7 +107,6 @@ class WalkPictures : public mapfiles::testing::InTemporaryDirectory {
   void SetUp() override {
     InTemporaryDirectory::SetUp();
     CopyMapFiles();
-    app::Pictures().pictures.clear();  // decoded in another test's folder
   }
 
   static void CopyMapFiles() {

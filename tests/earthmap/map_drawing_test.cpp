@@ -35,7 +35,6 @@ namespace earthmap {
 namespace {
 
 using base::ColorIndex;
-using graphics::Kernel;
 using graphics::PixelPoint;
 using mapfiles::testing::FloatBytes;
 using mapfiles::testing::WriteBytes;
@@ -134,28 +133,38 @@ class MapDrawingTest : public mapfiles::testing::InTemporaryDirectory {
     graphics::RegisterFontSubstitutions();
     image_ = QImage(Width, Height, QImage::Format_RGB32);
     image_.fill(White);
-    Kernel().Bind(&image_, Width, Height, graphics::WindowDefaultFont());
-    Kernel().InitPalette();  // also gives the named colours back their values
-    Kernel().SetDamageCallback(nullptr);
-    files_->missingMapFile = [](const std::string& message) { throw MissingFile{message}; };
+    screen_.kernel.Bind(&image_, Width, Height, graphics::WindowDefaultFont());
+    screen_.kernel.InitPalette();  // also gives the named colours back their values
+    screen_.kernel.SetDamageCallback(nullptr);
+    map_->files.missingMapFile = [](const std::string& message) { throw MissingFile{message}; };
   }
   void TearDown() override {
-    Kernel().Bind(nullptr, 0, 0, QFont());
+    screen_.kernel.Bind(nullptr, 0, 0, QFont());
     InTemporaryDirectory::TearDown();
   }
 
   void Draw(const CopyPointProc& copy, const ProjectProc& project, const VisibleFunc& visible, const Layers& l) {
-    DrawEarthMap(*drawing_, *files_, copy, project, visible, base::ColorBlack, l.borders, l.graticule, l.cities,
-                 l.graticuleStep, base::ColorLightRed, base::ColorLightGray, base::ColorMagenta, l.coastFiles, l.seas,
-                 l.lake1, l.lake2);
+    DrawEarthMap(screen_, *map_, {copy, project, visible},
+                 {.coastFileCount = l.coastFiles,
+                  .coastColor = base::ColorBlack,
+                  .seaFills = l.seas,
+                  .lake1 = l.lake1,
+                  .lake2 = l.lake2,
+                  .borders = l.borders,
+                  .borderColor = base::ColorLightRed,
+                  .graticule = l.graticule,
+                  .graticuleStepDeg = l.graticuleStep,
+                  .graticuleColor = base::ColorLightGray,
+                  .cities = l.cities,
+                  .cityColor = base::ColorMagenta});
   }
   void Draw(Script& script, const Layers& layers) { Draw(script.Copy(), script.Project(), script.Visible(), layers); }
 
-  QRgb Colour(base::ColorIndex index) const { return Kernel().Colors()[static_cast<std::size_t>(index)]; }
+  QRgb Colour(base::ColorIndex index) const { return screen_.kernel.Colors()[static_cast<std::size_t>(index)]; }
 
   QImage image_;
-  std::unique_ptr<MapDrawing> drawing_ = std::make_unique<MapDrawing>();
-  std::unique_ptr<mapfiles::MapFiles> files_ = std::make_unique<mapfiles::MapFiles>();
+  graphics::Screen screen_;
+  std::unique_ptr<MapData> map_ = std::make_unique<MapData>();
 };
 
 TEST_F(MapDrawingTest, CoastFileCountChoosesTheCoastlineFilesInOrder) {
@@ -214,15 +223,15 @@ TEST_F(MapDrawingTest, MissingPackedCoastlinesAreWrittenFromTheirSourceFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const char* name : {"ERDE_0.BIN", "ERDE.BIN", "ECLGRAPH.DAT"}) fs::remove(name);
-    files_ = std::make_unique<mapfiles::MapFiles>();
-    files_->missingMapFile = [](const std::string& message) { throw MissingFile{message}; };
+    map_->files = mapfiles::MapFiles{};
+    map_->files.missingMapFile = [](const std::string& message) { throw MissingFile{message}; };
     WriteBytes(c.file, c.bytes);
     Script script;
     Layers layers;
     layers.coastFiles = 0;
     Draw(script, layers);
     EXPECT_TRUE(fs::exists("ERDE_0.BIN"));
-    EXPECT_TRUE(files_->CoastLines.loaded);
+    EXPECT_TRUE(map_->files.CoastLines.loaded);
     ASSERT_EQ(script.projected.size(), coast.size());
     // The program's writer truncates its codes: each point comes back within two
     // AngleSteps.
@@ -297,8 +306,8 @@ TEST_F(MapDrawingTest, SegmentsOf200PixelsOrMoreAreNotDrawnButThePenMoves) {
     layers.borders = true;
     Draw(script, layers);
     EXPECT_EQ(Count(image_, White), Width * Height - c.painted);
-    EXPECT_EQ(graphics::Cursor().x, c.points.back().x);
-    EXPECT_EQ(graphics::Cursor().y, c.points.back().y);
+    EXPECT_EQ(screen_.cursor.x, c.points.back().x);
+    EXPECT_EQ(screen_.cursor.y, c.points.back().y);
   }
 }
 
@@ -385,8 +394,8 @@ TEST_F(MapDrawingTest, FirstLakeFileFillsEachBlockWithoutItsLastPoint) {
     Draw(script, layers);
     // The lake fill: light blue at intensity 16, scaled by 18/255.
     const QRgb fill = qRgb(0, 0, 18);
-    EXPECT_EQ(Kernel().FillColor(), fill);
-    EXPECT_FALSE(Kernel().OutlineOn());
+    EXPECT_EQ(screen_.kernel.FillColor(), fill);
+    EXPECT_FALSE(screen_.kernel.OutlineOn());
     EXPECT_EQ(image_.pixel(20, 20) == fill, c.filled);
     EXPECT_EQ(image_.pixel(45, 20), White);
     // The line itself, on the right edge, which the fill leaves out.
@@ -440,7 +449,7 @@ TEST_F(MapDrawingTest, FirstLakeFileClosesAHexagonAndATriangleFromBlockEnds) {
     layers.lake2 = !c.lake1;
     Draw(script, layers);
     EXPECT_EQ(script.projected.size(), script.positions.size());
-    const QRgb fill = Kernel().FillColor();
+    const QRgb fill = screen_.kernel.FillColor();
     EXPECT_EQ(image_.pixel(60, 60) == fill, c.hexagonFilled);
     EXPECT_EQ(image_.pixel(170, 53) == fill, c.triangleFilled);
     EXPECT_EQ(Count(image_, White) == Width * Height, !c.hexagonFilled);  // nothing else is drawn
@@ -461,8 +470,7 @@ TEST_F(MapDrawingTest, DamagedFileRaisesIoErrorAndWhatWasDrawnStays) {
   EXPECT_THROW(Draw(script, layers), base::IoError);
   EXPECT_EQ(Row(image_, 10, 0, 40), "..........####################..........");
   EXPECT_EQ(script.projected.size(), 3u);
-  EXPECT_FALSE(files_->Reader.file);  // closed again
-  EXPECT_FALSE(drawing_->project);    // the caller's callbacks are not kept
+  EXPECT_FALSE(map_->files.Reader.file);  // closed again
 }
 
 // Polylines of points on row 10, x given in pixels; the projection reads x back from
@@ -527,17 +535,20 @@ TEST_F(MapDrawingTest, HiddenPointBreaksAPolylineAndIsNotProjected) {
     const auto xOf = [](const mapfiles::MapPoint& p) {
       return static_cast<std::int32_t>(std::lround(p.lon * 1000.0L));
     };
-    DrawPolylines(
-        *list, list->count, [](const mapfiles::MapPoint& s, mapfiles::MapPoint& d) { d = s; }, base::ColorBlack,
-        [&](const mapfiles::MapPoint& p) { return c.hidden.count(xOf(p)) == 0; },
-        [&](const mapfiles::MapPoint& p, std::int32_t& x, std::int32_t& y) {
-          ++projections;
-          x = xOf(p);
-          y = 10;
-        });
+    const MapProjection projection{
+        .copyPoint = [](const mapfiles::MapPoint& s, mapfiles::MapPoint& d) { d = s; },
+        .project =
+            [&](const mapfiles::MapPoint& p, std::int32_t& x, std::int32_t& y) {
+              ++projections;
+              x = xOf(p);
+              y = 10;
+            },
+        .isVisible = [&](const mapfiles::MapPoint& p) { return c.hidden.count(xOf(p)) == 0; },
+    };
+    DrawPolylines(screen_, *list, list->count, projection, base::ColorBlack);
     EXPECT_EQ(Row(image_, 10, 0, 60), c.row);
     EXPECT_EQ(projections, c.projections);
-    EXPECT_EQ(graphics::Cursor().x, c.cursorX);
+    EXPECT_EQ(screen_.cursor.x, c.cursorX);
   }
 }
 
@@ -648,23 +659,23 @@ TEST_F(MapDrawingTest, GraticuleIsBuiltOnceAndDrawnAgainWithItsFirstStep) {
 
   // A map drawing of its own builds its graticule with 10°.
   image_.fill(White);
-  drawing_ = std::make_unique<MapDrawing>();
+  map_->drawing = MapDrawing{};
   Draw(copy, lonLat, always, layers);
   EXPECT_FALSE(image_ == fiveDegrees);
-  EXPECT_LT(drawing_->Graticule.count, 74);
+  EXPECT_LT(map_->drawing.Graticule.count, 74);
 }
 
 TEST_F(MapDrawingTest, SeaFillsStopAtBlackAndReachTheSevenPlacesInDegrees) {
   // One pixel to a degree, the whole earth.
-  graphics::World().SetViewport(0, 360, 0, 180);
-  graphics::World().SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
+  screen_.world.SetViewport(0, 360, 0, 180);
+  screen_.world.SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
   // Each place is one white pixel walled in by black ones; 40.5° N lies on the row
   // of 49.5, which rounds to the even 50.
   const PixelPoint places[] = {{180, 90}, {200, 55}, {220, 72}, {230, 62}, {215, 47}, {216, 44}, {208, 50}};
   for (const PixelPoint& p : places)
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy)
-        if (dx != 0 || dy != 0) Kernel().PutPixel(p.x + dx, p.y + dy, base::ColorBlack);
+        if (dx != 0 || dy != 0) screen_.kernel.PutPixel(p.x + dx, p.y + dy, base::ColorBlack);
   Script script;
   Layers layers;
   layers.seas = true;
@@ -678,8 +689,8 @@ TEST_F(MapDrawingTest, SeaFillsStopAtBlackAndReachTheSevenPlacesInDegrees) {
 
 TEST_F(MapDrawingTest, CityGetsADotAndItsNameBesideIt) {
   WriteText("CITY.DAT", "% Name, Breite, Laenge\nName,Breite,Laenge\nEssen,51.45,7.01\n,10,20\nVersteckt,0,0\n");
-  Kernel().SetTextBackground(base::ColorYellow);  // must not show behind the names
-  Kernel().SetTextJustify(2, 0);                  // nor move them
+  screen_.kernel.SetTextBackground(base::ColorYellow);  // must not show behind the names
+  screen_.kernel.SetTextJustify(2, 0);                  // nor move them
   Script script;
   script.positions = {{20, 30}, {20, 80}};
   script.hidden = {2};
@@ -697,7 +708,7 @@ TEST_F(MapDrawingTest, CityGetsADotAndItsNameBesideIt) {
   // The empty name: nothing but the dot.
   EXPECT_EQ(InkBox(image_, QRect(0, 60, Width, 40)), QRect(19, 79, 3, 3));
   // The name starts 6 pixels right of the dot's centre, in a cell centred on it.
-  const std::int32_t h = Kernel().CellHeight();
+  const std::int32_t h = screen_.kernel.CellHeight();
   const QRect name = InkBox(image_, QRect(22, 0, Width, 60));
   ASSERT_FALSE(name.isEmpty());
   EXPECT_GE(name.left(), 26);
@@ -731,30 +742,10 @@ TEST_F(MapDrawingTest, MissingCityFileDrawsNoCitiesAndIsTriedAgain) {
   EXPECT_EQ(script.projected.size(), 1u);
 }
 
-TEST_F(MapDrawingTest, ReleaseFreesCoastlinesGraticuleAndCities) {
-  WriteBytes("ERDE.BIN", FloatBytes({0.1f, 0.2f, 0.11f, 0.21f, static_cast<float>(900.0L * astro::DegreeFactor), 0.0f,
-                                     mapfiles::EndPairValue, mapfiles::EndPairValue}));
-  WriteText("CITY.DAT", "%\n\nEssen,51.45,7.01\n");
-  mapfiles::LoadCoastlines(*files_);
-  mapfiles::LoadCities(*files_);
-  BuildGraticule(*drawing_, files_->PointBuffer, 5.0L * astro::DegreeFactor);
-  ASSERT_TRUE(files_->CoastLines.loaded && files_->CityList.loaded && drawing_->Graticule.loaded);
-
-  ReleaseMapData(*drawing_, *files_);
-  EXPECT_FALSE(files_->CoastLines.loaded);
-  EXPECT_EQ(files_->CoastLines.count, 0);
-  EXPECT_FALSE(files_->CoastLines.lines[0].points);
-  EXPECT_FALSE(drawing_->Graticule.loaded);
-  EXPECT_EQ(drawing_->Graticule.count, 0);
-  EXPECT_FALSE(drawing_->Graticule.lines[0].points);
-  EXPECT_FALSE(files_->CityList.loaded);
-  EXPECT_TRUE(files_->CityNames.empty());
-  ReleaseMapData(*drawing_, *files_);  // nothing left to free
-}
-
-// The scene's call on the program's instances: coastlines of digit 1, borders and
-// cities in a longitude–latitude projection through the world window.
-TEST_F(MapDrawingTest, SceneDrawsCoastlinesBordersAndCitiesThroughTheProgramsState) {
+// The scene's layers with the colours a layer set has unless told otherwise:
+// coastlines of digit 1, borders and cities in a longitude–latitude projection
+// through the world window.
+TEST_F(MapDrawingTest, LayerSetDrawsCoastlinesBordersAndCitiesInItsDefaultColours) {
   std::vector<std::uint8_t> coast;
   const std::vector<mapfiles::MapPoint> coastLine = {mapfiles::MapPointAt(-0.5L, 0.3L),
                                                      mapfiles::MapPointAt(-0.2L, 0.3L)};
@@ -767,26 +758,24 @@ TEST_F(MapDrawingTest, SceneDrawsCoastlinesBordersAndCitiesThroughTheProgramsSta
   WriteBytes("grenze_1.bin", borders);
   WriteText("CITY.DAT", "%\n\nEssen,51.45,7.01\n");
 
-  graphics::World().SetViewport(0, 360, 0, 180);
-  graphics::World().SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
-  const auto previousHandler = mapfiles::MapFileState().missingMapFile;
-  mapfiles::MapFileState().missingMapFile = [](const std::string& message) { throw MissingFile{message}; };
-  DrawEarthMap([](const mapfiles::MapPoint& s, mapfiles::MapPoint& d) { d = s; },
-               [](const mapfiles::MapPoint& p, std::int32_t& x, std::int32_t& y) {
-                 x = graphics::World().WorldToPixelX(p.lon / astro::DegreeFactor);
-                 y = graphics::World().WorldToPixelY(p.lat / astro::DegreeFactor);
-               },
-               [](const mapfiles::MapPoint&) { return true; }, base::ColorBlack, true, false, true, 5.0L,
-               base::ColorLightRed, base::ColorLightGray, base::ColorLightGray, 1, false, false, false);
-  mapfiles::MapFileState().missingMapFile = previousHandler;
+  screen_.world.SetViewport(0, 360, 0, 180);
+  screen_.world.SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
+  const graphics::WorldWindow& world = screen_.world;
+  DrawEarthMap(screen_, *map_,
+               {[](const mapfiles::MapPoint& s, mapfiles::MapPoint& d) { d = s; },
+                [&world](const mapfiles::MapPoint& p, std::int32_t& x, std::int32_t& y) {
+                  x = world.WorldToPixelX(p.lon / astro::DegreeFactor);
+                  y = world.WorldToPixelY(p.lat / astro::DegreeFactor);
+                },
+                [](const mapfiles::MapPoint&) { return true; }},
+               {.borders = true, .cities = true});
 
   // The coastline at 17.19° N (row 73) from 28.6° to 11.5° W, the border at 17.19° S
   // (row 107) from 11.5° to 28.6° E.
   EXPECT_EQ(image_.pixel(160, 73), Colour(base::ColorBlack));
   EXPECT_EQ(image_.pixel(200, 107), Colour(base::ColorLightRed));
   EXPECT_EQ(image_.pixel(187, 39), Colour(base::ColorLightGray));  // Essen, 7° E 51.45° N
-  EXPECT_TRUE(mapfiles::MapFileState().CityList.loaded);
-  EXPECT_FALSE(MapDrawingState().project);
+  EXPECT_TRUE(map_->files.CityList.loaded);
 }
 
 }  // namespace

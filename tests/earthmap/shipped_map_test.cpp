@@ -35,30 +35,33 @@ class ShippedMap : public mapfiles::testing::InTemporaryDirectory {
       fs::copy_file(fs::path(SONNENPFAD_DATA_DIR) / name, name);
     image = QImage(Width, Height, QImage::Format_RGB32);
     image.fill(Qt::white);
-    graphics::Kernel().Bind(&image, Width, Height, QFont("System"));
-    graphics::Kernel().InitPalette();
-    graphics::World().SetViewport(0, Width - 1, 0, Height - 1);
-    graphics::World().SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
-  }
-  void TearDown() override {
-    graphics::Kernel().Bind(nullptr, 0, 0, QFont());
-    InTemporaryDirectory::TearDown();
+    screen.kernel.Bind(&image, Width, Height, QFont("System"));
+    screen.kernel.InitPalette();
+    screen.world.SetViewport(0, Width - 1, 0, Height - 1);
+    screen.world.SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
   }
 
   QImage image;
+  graphics::Screen screen;
 };
 
-void Project(const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y) {
-  long double lon = point.lon;
-  if (lon > astro::Pi) lon -= astro::TwoPi;
-  x = graphics::World().WorldToPixelX(lon / astro::DegreeFactor);
-  y = graphics::World().WorldToPixelY(point.lat / astro::DegreeFactor);
-}
-
 TEST_F(ShippedMap, RendersAsTheReferenceImage) {
-  DrawEarthMap([](const mapfiles::MapPoint& from, mapfiles::MapPoint& to) { to = from; }, Project,
-               [](const mapfiles::MapPoint&) { return true; }, base::ColorBlack, true, false, false, 5.0L,
-               base::ColorLightRed, base::ColorLightGray, base::ColorLightGray, 1, false, true, true);
+  const graphics::WorldWindow& world = screen.world;
+  const MapProjection lonLat{
+      .copyPoint = [](const mapfiles::MapPoint& from, mapfiles::MapPoint& to) { to = from; },
+      .project =
+          [&world](const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y) {
+            long double lon = point.lon;
+            if (lon > astro::Pi) lon -= astro::TwoPi;
+            x = world.WorldToPixelX(lon / astro::DegreeFactor);
+            y = world.WorldToPixelY(point.lat / astro::DegreeFactor);
+          },
+      .isVisible = [](const mapfiles::MapPoint&) { return true; },
+  };
+  MapData map;
+  DrawEarthMap(
+      screen, map, lonLat,
+      {.coastFileCount = 1, .lake1 = true, .lake2 = true, .borders = true, .borderColor = base::ColorLightRed});
   const QString reference = QStringLiteral(SONNENPFAD_TEST_DATA_DIR "/shipped_world_map.png");
   QImage expected(reference);
   if (expected.isNull()) {

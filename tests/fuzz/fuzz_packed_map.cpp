@@ -12,8 +12,7 @@
 #include "base/colors.h"
 #include "base/io_error.h"
 #include "earthmap/map_layers.h"
-#include "graphics/kernel.h"
-#include "graphics/world_window.h"
+#include "graphics/screen.h"
 #include "mapfiles/map_files.h"
 #include "tests/fuzz/coastline_check.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -24,16 +23,20 @@ namespace {
 constexpr int Width = 360;
 constexpr int Height = 180;
 
-// A longitude–latitude map of the whole earth in degrees, as the scene projects it;
-// the southern polar cap is hidden so that both kinds of points occur.
-void UseWorldMap(earthmap::MapDrawing& drawing) {
-  graphics::World().SetViewport(0, Width, 0, Height);
-  graphics::World().SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
-  drawing.copyPoint = [](const mapfiles::MapPoint& source, mapfiles::MapPoint& destination) { destination = source; };
-  drawing.isVisible = [](const mapfiles::MapPoint& point) { return point.lat > -1.2f; };
-  drawing.project = [](const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y) {
-    x = graphics::World().WorldToPixelX(point.lon / astro::DegreeFactor);
-    y = graphics::World().WorldToPixelY(point.lat / astro::DegreeFactor);
+// A longitude–latitude map of the whole earth in degrees on screen, as the scene
+// projects it; the southern polar cap is hidden so that both kinds of points occur.
+earthmap::MapProjection WorldMap(graphics::Screen& screen) {
+  graphics::WorldWindow& world = screen.world;
+  world.SetViewport(0, Width, 0, Height);
+  world.SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
+  return {
+      .copyPoint = [](const mapfiles::MapPoint& source, mapfiles::MapPoint& destination) { destination = source; },
+      .project =
+          [&world](const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y) {
+            x = world.WorldToPixelX(point.lon / astro::DegreeFactor);
+            y = world.WorldToPixelY(point.lat / astro::DegreeFactor);
+          },
+      .isVisible = [](const mapfiles::MapPoint& point) { return point.lat > -1.2f; },
   };
 }
 
@@ -42,9 +45,10 @@ void UseWorldMap(earthmap::MapDrawing& drawing) {
   std::abort();
 }
 
-void Draw(earthmap::MapDrawing& drawing, mapfiles::MapFiles& files, const std::string& name) {
+void Draw(graphics::Screen& screen, mapfiles::MapFiles& files, const earthmap::MapProjection& projection,
+          const std::string& name) {
   try {
-    earthmap::DrawMapFile(drawing, files, name, base::ColorBlack);
+    earthmap::DrawMapFile(screen, files, projection, name, base::ColorBlack);
   } catch (const base::IoError&) {
     // A damaged file: what was drawn stays, nothing else may happen.
   }
@@ -60,18 +64,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static QImage image(Width, Height, QImage::Format_RGB32);
-  fuzz_support::BindWhiteScreen(graphics::Kernel(), image);
-  graphics::Kernel().SetFillColor(100, base::ColorLightBlue, base::ColorLightBlue);
+  auto screen = std::make_unique<graphics::Screen>();
+  fuzz_support::BindWhiteScreen(screen->kernel, image);
+  screen->kernel.SetFillColor(100, base::ColorLightBlue, base::ColorLightBlue);
+  const earthmap::MapProjection projection = WorldMap(*screen);
 
-  auto drawing = std::make_unique<earthmap::MapDrawing>();
   auto files = std::make_unique<mapfiles::MapFiles>();
   files->missingMapFile = NoFileMayGoMissing;
-  UseWorldMap(*drawing);
 
   fuzz_support::WriteInput("lake_1.bin", data, size);
-  Draw(*drawing, *files, "lake_1.bin");
+  Draw(*screen, *files, projection, "lake_1.bin");
   fuzz_support::WriteInput("ERDE_0.BIN", data, size);
-  Draw(*drawing, *files, "ERDE_0.BIN");
+  Draw(*screen, *files, projection, "ERDE_0.BIN");
 
   try {
     mapfiles::LoadPackedCoastlines(*files, "ERDE_0.BIN");
@@ -80,6 +84,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const base::IoError&) {
     if (files->CoastLines.loaded || files->CoastLines.count != 0) std::abort();
   }
-  earthmap::ReleaseMapData(*drawing, *files);
   return 0;
 }

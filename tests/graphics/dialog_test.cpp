@@ -115,7 +115,7 @@ class User {
 
  private:
   void Poll() {
-    TEingabeDialog* dialog = EingabeDialog;
+    auto* dialog = qobject_cast<TEingabeDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr || !dialog->isVisible()) return;
     if (clock_.elapsed() > PatienceMs) {
       poll_.stop();
@@ -127,7 +127,7 @@ class User {
     poll_.stop();
     seen = Look(*dialog);
     Type(typed_);
-    keysReachedTheKeyBuffer = KeyPressed();
+    keysReachedTheKeyBuffer = dialog->Window().KeyPressed();
     answered = true;
     PressEnter();
   }
@@ -141,23 +141,22 @@ class User {
 class InputDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = std::make_unique<TGrundfenster>();
+    window = std::make_unique<TGrundfenster>(screen);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    dialog = std::make_unique<TEingabeDialog>(window.get());
+    dialog = std::make_unique<TEingabeDialog>(*window);
   }
   void TearDown() override {
-    TickHook = DoNothing;
     dialog.reset();
     window.reset();
-    while (KeyPressed()) ReadKey();
   }
 
+  Screen screen;
   std::unique_ptr<TGrundfenster> window;
   std::unique_ptr<TEingabeDialog> dialog;
 };
 
 TEST_F(InputDialog, FormAsCreated) {
-  EXPECT_EQ(EingabeDialog, dialog.get());
+  EXPECT_EQ(dialog->parentWidget(), window.get());
   EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Eingabe"));
   EXPECT_EQ(dialog->size(), QSize(336, 167));
   EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize()) << "fixed size";
@@ -227,21 +226,21 @@ TEST_F(InputDialog, FirstCallSizesAndCentresTheDialog) {
       {"3-character proposal", "abc", 344, 97, 150, 58, 197},
       {"20-character proposal", "12345678901234567890", 440, 70, 300, 90, 261},
   };
-  const QRect screen = window->geometry();
+  const QRect windowArea = window->geometry();
   for (const SizingCase& c : cases) {
     SCOPED_TRACE(c.name);
-    dialog = std::make_unique<TEingabeDialog>(window.get());  // as created: edit field 121 wide
+    dialog = std::make_unique<TEingabeDialog>(*window);  // as created: edit field 121 wide
     const QString prompt = QStringLiteral("Tag");
     const int promptWidth = QFontMetrics(dialog->Label1->font()).horizontalAdvance(prompt);
     User user{QString()};
     std::string text = c.proposal;
-    InputString("Tag", text);
+    InputString(*dialog, "Tag", text);
     ASSERT_TRUE(user.answered);
     const Seen& seen = user.seen;
     EXPECT_EQ(seen.frame.width(), c.width) << "outer width, frame included";
     EXPECT_EQ(seen.client.height(), 167);
-    EXPECT_EQ(seen.frame.left(), (screen.width() - c.width) / 2);
-    EXPECT_EQ(seen.frame.top(), (screen.height() - seen.frame.height()) / 2);
+    EXPECT_EQ(seen.frame.left(), (windowArea.width() - c.width) / 2);
+    EXPECT_EQ(seen.frame.top(), (windowArea.height() - seen.frame.height()) / 2);
     EXPECT_EQ(seen.edit, QRect(c.editLeft, 65, c.editWidth, 21));
     EXPECT_EQ(seen.ok, QRect(c.okLeft, 108, 81, 29));
     EXPECT_EQ(seen.esc, QRect(c.escLeft, 108, 89, 29));
@@ -258,7 +257,7 @@ TEST_F(InputDialog, LongPromptWidensTheDialogToPromptPlus70) {
   ASSERT_GT(promptWidth, 344 - 70) << "the prompt must be wider than the smallest dialog allows";
   User user{QString()};
   std::string text = "5";
-  InputString(prompt, text);
+  InputString(*dialog, prompt, text);
   ASSERT_TRUE(user.answered);
   EXPECT_EQ(user.seen.frame.width(), promptWidth + 70);
   EXPECT_EQ(user.seen.label, QRect(35, 24, promptWidth, 16));
@@ -268,13 +267,13 @@ TEST_F(InputDialog, PreviousEditWidthDecidesHowWideTheNextDialogIs) {
   std::string text = "12345678901234567890";
   {
     User user{QString()};
-    InputString("Tag", text);
+    InputString(*dialog, "Tag", text);
     ASSERT_TRUE(user.answered);
     EXPECT_EQ(user.seen.frame.width(), 440);
   }
   User user{QString()};
   text = "1234567890";
-  InputString("Tag", text);
+  InputString(*dialog, "Tag", text);
   ASSERT_TRUE(user.answered);
   EXPECT_EQ(user.seen.frame.width(), 370) << "a fresh dialog would be 344 wide";
   EXPECT_EQ(user.seen.edit, QRect(110, 65, 150, 21));
@@ -302,7 +301,7 @@ TEST_F(InputDialog, EnterKeepsTheProposalAndTypingReplacesIt) {
     SCOPED_TRACE(c.name);
     User user(c.typed);
     std::string text = c.proposal;
-    InputString("Eingabe bitte", text);
+    InputString(*dialog, "Eingabe bitte", text);
     ASSERT_TRUE(user.answered);
     EXPECT_TRUE(user.seen.focusInEdit);
     EXPECT_EQ(user.seen.editText, QString::fromLatin1(c.proposal.c_str()));
@@ -331,7 +330,8 @@ TEST_F(InputDialog, InputCharAnswersWithTheLastCharacterTyped) {
     SCOPED_TRACE(c.name);
     User user(c.typed);
     char answer = c.proposal;
-    InputChar("St\xE4"
+    InputChar(*dialog,
+              "St\xE4"
               "dte zeichnen (j/n)",
               answer);
     ASSERT_TRUE(user.answered);
@@ -354,51 +354,54 @@ TEST_F(InputDialog, DrawingWindowCountsAsInactiveWhileAPromptIsOpen) {
     }
     poll.stop();
     reportedActive = window->isActiveWindow();
-    promptSawActive = DrawingWindowActive();
+    promptSawActive = window->DrawingWindowActive();
     dialog->OKBtn->click();
   });
   clock.start();
   poll.start(2);
   std::string text = "x";
-  InputString("Frage", text);
+  InputString(*dialog, "Frage", text);
   ASSERT_TRUE(reportedActive) << "could not make the drawing window active during the prompt";
   EXPECT_FALSE(promptSawActive);
 }
 
-// A tick hook that asks once and counts the ticks that re-enter it meanwhile.
+// A tick hook that asks once through dialog and counts the ticks that re-enter it
+// meanwhile.
 struct PromptingHook {
-  static inline int prompts = 0;
-  static inline int reentries = 0;
-  static inline int reentriesWhileActive = 0;
-  static inline bool asking = false;
-  static inline std::string answer;
+  TEingabeDialog& dialog;
+  int prompts = 0;
+  int reentries = 0;
+  int reentriesWhileActive = 0;
+  bool asking = false;
+  std::string answer{};
 
-  static void Tick() {
+  void Tick() {
     if (asking) {
       ++reentries;
-      if (DrawingWindowActive()) ++reentriesWhileActive;
+      if (dialog.Window().DrawingWindowActive()) ++reentriesWhileActive;
       return;
     }
     if (prompts > 0) return;
     ++prompts;
     asking = true;
     answer = "1";
-    InputString("Monat", answer);
+    InputString(dialog, "Monat", answer);
     asking = false;
   }
 };
 
 TEST_F(InputDialog, TicksReenterTheHookWhileThePromptIsOpen) {
-  ASSERT_TRUE(QTest::qWaitFor([] { return DrawingWindowActive(); }, PatienceMs));
-  User user(QStringLiteral("10"), [] { return PromptingHook::reentries >= 20; });
-  TickHook = PromptingHook::Tick;
-  ASSERT_TRUE(QTest::qWaitFor([] { return PromptingHook::prompts == 1 && !PromptingHook::asking; }, 2 * PatienceMs));
-  TickHook = DoNothing;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->DrawingWindowActive(); }, PatienceMs));
+  PromptingHook hook{.dialog = *dialog};
+  User user(QStringLiteral("10"), [&] { return hook.reentries >= 20; });
+  window->TickHook = [&] { hook.Tick(); };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return hook.prompts == 1 && !hook.asking; }, 2 * PatienceMs));
+  window->TickHook = DoNothing;
   EXPECT_FALSE(user.gaveUp);
-  EXPECT_GE(PromptingHook::reentries, 20);
-  EXPECT_EQ(PromptingHook::reentriesWhileActive, 0) << "the drawing window is not active while a prompt is open";
-  EXPECT_EQ(PromptingHook::answer, "10");
-  EXPECT_TRUE(QTest::qWaitFor([] { return DrawingWindowActive(); }, PatienceMs))
+  EXPECT_GE(hook.reentries, 20);
+  EXPECT_EQ(hook.reentriesWhileActive, 0) << "the drawing window is not active while a prompt is open";
+  EXPECT_EQ(hook.answer, "10");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->DrawingWindowActive(); }, PatienceMs))
       << "the drawing window is active again after the prompt";
 }
 

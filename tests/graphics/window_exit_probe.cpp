@@ -32,8 +32,9 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const std::string mode = argc > 1 ? argv[1] : "";
 
-  graphics::TGrundfenster window;
-  graphics::TEingabeDialog dialog(&window);
+  graphics::Screen screen;
+  graphics::TGrundfenster window(screen);
+  graphics::TEingabeDialog dialog(window);
 
   if (mode == "ctrl-c") {
     QTimer::singleShot(10, [&] {
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     });
     answer.start(5);
     std::string text = "51.45";
-    graphics::InputString("geogr. Breite", text);
+    graphics::InputString(dialog, "geogr. Breite", text);
     std::printf("dialog returned \"%s\"\n", text.c_str());
     return DialogReturned;
   }

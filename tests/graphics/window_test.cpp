@@ -25,56 +25,46 @@ constexpr int PatienceMs = 5000;  // ms; generous bound for waits that normally 
 
 bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, PatienceMs); }
 
-void DrainKeys() {
-  while (KeyPressed()) ReadKey();
-}
-
-std::string WaitingCodes() {
+std::string WaitingCodes(TGrundfenster& window) {
   std::string codes;
-  while (KeyPressed()) codes.push_back(static_cast<char>(ReadKey()));
+  while (window.KeyPressed()) codes.push_back(static_cast<char>(window.ReadKey()));
   return codes;
 }
 
 class DrawingWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = std::make_unique<TGrundfenster>();
+    window = std::make_unique<TGrundfenster>(screen);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    DrainKeys();
-  }
-  void TearDown() override {
-    TickHook = DoNothing;
-    InitHook = DoNothing;
-    WindowState().reportIoError = ShowIoErrorBox;
-    window.reset();
-    DrainKeys();
   }
 
+  DrawingKernel& kernel() { return screen.kernel; }
+
+  Screen screen;
   std::unique_ptr<TGrundfenster> window;
 };
 
 TEST_F(DrawingWindow, CoversTheScreenFramelessWithAWhitePictureBoundToTheKernel) {
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  EXPECT_EQ(Grundfenster, window.get());
-  EXPECT_EQ(window->geometry(), screen);
+  const QRect screenArea = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(window->geometry(), screenArea);
   EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
   EXPECT_EQ(window->cursor().shape(), Qt::CrossCursor);
   EXPECT_EQ(window->font().pixelSize(), 13);
   EXPECT_TRUE(window->font().fixedPitch());
 
-  EXPECT_EQ(window->Image().size(), screen.size());
+  EXPECT_EQ(window->Image().size(), screenArea.size());
   EXPECT_EQ(window->Image().format(), QImage::Format_RGB32);
-  QImage white(screen.size(), QImage::Format_RGB32);
+  QImage white(screenArea.size(), QImage::Format_RGB32);
   white.fill(Qt::white);
   EXPECT_EQ(window->Image(), white);
-  EXPECT_EQ(Kernel().ScreenWidth(), screen.width());
-  EXPECT_EQ(Kernel().ScreenHeight(), screen.height());
-  EXPECT_EQ(Kernel().GetMaxX(), screen.width() - 1);
-  EXPECT_EQ(Kernel().TextCursor().x, Kernel().CellWidth());
-  EXPECT_GT(Kernel().CellHeight(), 0);
+  EXPECT_EQ(kernel().ScreenWidth(), screenArea.width());
+  EXPECT_EQ(kernel().ScreenHeight(), screenArea.height());
+  EXPECT_EQ(kernel().GetMaxX(), screenArea.width() - 1);
+  EXPECT_EQ(kernel().TextCursor().x, kernel().CellWidth());
+  EXPECT_GT(kernel().CellHeight(), 0);
 
   window.reset();
-  EXPECT_EQ(Grundfenster, nullptr);
+  EXPECT_EQ(kernel().GetMaxX(), -1) << "the picture went with the window";
 }
 
 struct ClickCase {
@@ -111,80 +101,79 @@ TEST_F(DrawingWindow, KeysPressedInTheWindowReachTheKeyBuffer) {
       QTest::keyClick(window.get(), c.letter, c.modifiers);
     else
       QTest::keyClick(window.get(), c.key, c.modifiers);
-    EXPECT_EQ(WaitingCodes(), c.codes);
+    EXPECT_EQ(WaitingCodes(*window), c.codes);
   }
-  EXPECT_EQ(ReadKey(), 0) << "an empty buffer reads as 0";
-  EXPECT_FALSE(KeyPressed());
+  EXPECT_EQ(window->ReadKey(), 0) << "an empty buffer reads as 0";
+  EXPECT_FALSE(window->KeyPressed());
 }
 
 TEST_F(DrawingWindow, KeyBufferDropsKeysBeyond255UntilOneIsRead) {
   for (int i = 0; i < 256; ++i) QTest::keyClick(window.get(), 'a');
   QTest::keyClick(window.get(), 'b');
-  EXPECT_EQ(WindowState().keys.Size(), 255u);
-  EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_EQ(window->Keys().Size(), 255u);
+  EXPECT_EQ(window->ReadKey(), 'a');
   QTest::keyClick(window.get(), 'c');
-  const std::string codes = WaitingCodes();
+  const std::string codes = WaitingCodes(*window);
   ASSERT_EQ(codes.size(), 255u);
   EXPECT_EQ(codes.substr(0, 254), std::string(254, 'a'));
   EXPECT_EQ(codes.back(), 'c') << "b was dropped, c stored after the ReadKey";
 }
 
 TEST_F(DrawingWindow, CaptionIsTheProgramNameAndComesBackOnTheNextTick) {
-  const QString programName = QString::fromStdString(ProgramName());
+  const QString programName = QString::fromStdString(window->ProgramName());
   EXPECT_EQ(programName.toStdString(),
             base::DeriveProgramPaths(QCoreApplication::applicationFilePath().toStdString()).programName);
   EXPECT_EQ(window->windowTitle(), programName);
 
-  Kernel().InitPalette();
-  Kernel().OutTextXY(20, 40, "Titel", base::ColorRed);
-  Kernel().DrawLine(0, 0, 200, 100, base::ColorBlue);
+  kernel().InitPalette();
+  kernel().OutTextXY(20, 40, "Titel", base::ColorRed);
+  kernel().DrawLine(0, 0, 200, 100, base::ColorBlue);
   window->setWindowTitle(QStringLiteral("etwas anderes"));
   EXPECT_TRUE(WaitFor([&] { return window->windowTitle() == programName; }));
 }
 
 TEST_F(DrawingWindow, TicksBeforeTheHooksAreAssignedCallTheDoNothingProcedure) {
-  EXPECT_EQ(InitHook, &DoNothing);
-  EXPECT_EQ(TickHook, &DoNothing);
-  EXPECT_FALSE(InitDone);
+  for (const Procedure* hook : {&window->InitHook, &window->TickHook}) {
+    const auto* const procedure = hook->target<void (*)()>();
+    ASSERT_NE(procedure, nullptr);
+    EXPECT_EQ(*procedure, &DoNothing);
+  }
   const QImage before = window->Image();
   window->setWindowTitle(QStringLiteral("x"));
   ASSERT_TRUE(WaitFor([&] { return window->windowTitle() != QStringLiteral("x"); })) << "no tick came";
   QTest::qWait(20);
   EXPECT_EQ(window->Image(), before);
-  EXPECT_FALSE(KeyPressed());
-}
-
-int countedTicks = 0;
-void CountTick() { ++countedTicks; }
-
-int switchingTicks = 0;
-void SwitchToCounting() {
-  ++switchingTicks;
-  TickHook = CountTick;
+  EXPECT_FALSE(window->KeyPressed());
 }
 
 TEST_F(DrawingWindow, EveryTickCallsTheCurrentTickHook) {
-  countedTicks = 0;
-  switchingTicks = 0;
-  TickHook = SwitchToCounting;
-  EXPECT_TRUE(WaitFor([] { return countedTicks >= 20; }));
+  int countedTicks = 0;
+  int switchingTicks = 0;
+  // A hook that replaces itself while it runs: it must still run to its end.
+  window->TickHook = [&] {
+    window->TickHook = [&] { ++countedTicks; };
+    ++switchingTicks;
+  };
+  EXPECT_TRUE(WaitFor([&] { return countedTicks >= 20; }));
   EXPECT_EQ(switchingTicks, 1) << "a hook that reassigns TickHook is not called again";
 }
 
-int ioErrorTicks = 0;
-void FailOnFirstTick() {
-  if (++ioErrorTicks == 1)
-    throw base::IoError("S\xFC"
-                        "d01.bmp",
-                        "geschrieben", "Zugriff verweigert");
+// A tick hook that throws an IoError on its first tick and counts every tick.
+Procedure FailOnFirstTick(int& ticks) {
+  return [&ticks] {
+    if (++ticks == 1)
+      throw base::IoError("S\xFC"
+                          "d01.bmp",
+                          "geschrieben", "Zugriff verweigert");
+  };
 }
 
 TEST_F(DrawingWindow, IoErrorInATickIsReportedAndTheTicksGoOn) {
   std::vector<std::string> reported;
-  WindowState().reportIoError = [&](const base::IoError& error) { reported.push_back(error.what()); };
-  ioErrorTicks = 0;
-  TickHook = FailOnFirstTick;
-  EXPECT_TRUE(WaitFor([] { return ioErrorTicks >= 10; }));
+  window->reportIoError = [&](const base::IoError& error) { reported.push_back(error.what()); };
+  int ioErrorTicks = 0;
+  window->TickHook = FailOnFirstTick(ioErrorTicks);
+  EXPECT_TRUE(WaitFor([&] { return ioErrorTicks >= 10; }));
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0], "Datei \"S\xFC"
                          "d01.bmp\" konnte nicht geschrieben werden: Zugriff verweigert");
@@ -200,9 +189,9 @@ TEST_F(DrawingWindow, IoErrorBoxShowsTheMessageInItsLatin1Characters) {
     }
   });
   closer.start(5);
-  ioErrorTicks = 0;
-  TickHook = FailOnFirstTick;
-  EXPECT_TRUE(WaitFor([] { return ioErrorTicks >= 5; }));
+  int ioErrorTicks = 0;
+  window->TickHook = FailOnFirstTick(ioErrorTicks);
+  EXPECT_TRUE(WaitFor([&] { return ioErrorTicks >= 5; }));
   EXPECT_EQ(shown, QString::fromUtf8("Datei \"Süd01.bmp\" konnte nicht geschrieben werden: Zugriff verweigert"));
 }
 
@@ -219,22 +208,22 @@ class PaintRecorder : public QObject {
 };
 
 TEST_F(DrawingWindow, PaintsOnlyTheDamageAndKeepsWhatWasDrawn) {
-  Kernel().InitPalette();
+  kernel().InitPalette();
   window->repaint();  // the full paint after showing, done now rather than later
   QCoreApplication::processEvents();
   PaintRecorder recorder;
   window->installEventFilter(&recorder);
-  Kernel().DrawLine(10, 20, 60, 20, base::ColorRed);
+  kernel().DrawLine(10, 20, 60, 20, base::ColorRed);
   EXPECT_TRUE(WaitFor([&] { return recorder.painted.contains(QPoint(30, 20)); }));
   EXPECT_FALSE(recorder.painted.contains(QPoint(300, 300)));
   window->removeEventFilter(&recorder);
 
   const PixelPoint triangle[] = {{100, 100}, {180, 110}, {120, 170}};
-  Kernel().SetFillColor(255, base::ColorYellow, base::ColorYellow);
-  Kernel().FillPolygon(3, triangle);
+  kernel().SetFillColor(255, base::ColorYellow, base::ColorYellow);
+  kernel().FillPolygon(3, triangle);
   // A repaint of the whole window, as after being uncovered, shows everything drawn.
   const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  EXPECT_EQ(shown.pixel(30, 20), Kernel().Colors()[static_cast<std::size_t>(base::ColorRed)]);
+  EXPECT_EQ(shown.pixel(30, 20), kernel().Colors()[static_cast<std::size_t>(base::ColorRed)]);
   EXPECT_EQ(shown, window->Image());
 }
 
@@ -274,11 +263,12 @@ TEST(EndingTheProgram, CtrlCInTheWindowAndCancelInTheDialogExitWithStatusZero) {
 TEST(ScreenshotUnderX, ScreenShowsExactlyWhatWasDrawn) {
   if (QGuiApplication::platformName() != QStringLiteral("xcb"))
     GTEST_SKIP() << "needs an X display (platform " << QGuiApplication::platformName().toStdString() << ")";
-  TGrundfenster window;
+  Screen screen;
+  TGrundfenster window(screen);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   ASSERT_EQ(window.mapToGlobal(QPoint(0, 0)), QPoint(0, 0));
 
-  DrawingKernel& kernel = Kernel();
+  DrawingKernel& kernel = screen.kernel;
   kernel.InitPalette();
   kernel.DrawLine(5, 5, 300, 180, base::ColorBlue);
   kernel.SetLineWidth(3);
@@ -293,11 +283,11 @@ TEST(ScreenshotUnderX, ScreenShowsExactlyWhatWasDrawn) {
 
   const QRect drawn(0, 0, 320, 200);
   const QImage expected = window.Image().copy(drawn);
-  QScreen* screen = QGuiApplication::primaryScreen();
+  QScreen* display = QGuiApplication::primaryScreen();
   QImage shot;
   const bool same = QTest::qWaitFor(
       [&] {
-        shot = screen->grabWindow(0, drawn.x(), drawn.y(), drawn.width(), drawn.height())
+        shot = display->grabWindow(0, drawn.x(), drawn.y(), drawn.width(), drawn.height())
                    .toImage()
                    .convertToFormat(QImage::Format_RGB32);
         return shot == expected;
