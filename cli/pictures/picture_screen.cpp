@@ -45,13 +45,9 @@ PictureError CannotWrite(const char* option, const std::string& path, const std:
                       std::string(option) + " " + path + ": Datei kann nicht geschrieben werden (" + reason + ")");
 }
 
-// The reason part of an IoError about fileName, whose message is built as
-// "Datei "…" konnte nicht … werden: reason"; the whole message if it is not.
-std::string ReasonOf(const base::IoError& error) {
-  const std::string message = error.what();
-  const std::string lead = "Datei \"" + error.fileName() + "\" konnte nicht " + error.operation() + " werden: ";
-  return base::Latin1ToUtf8(message.starts_with(lead) ? message.substr(lead.size()) : message);
-}
+// The reason an IoError of the window's drawing gives, in the calculator's UTF-8:
+// the window's own texts are Latin-1.
+std::string ReasonOf(const base::IoError& error) { return base::Latin1ToUtf8(error.detail()); }
 
 void IgnoreMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 
