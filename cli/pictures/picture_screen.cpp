@@ -19,7 +19,7 @@
 #include "base/colors.h"
 #include "base/io_error.h"
 #include "base/latin1.h"
-#include "cli/replacing_file.h"
+#include "base/replacing_file.h"
 #include "graphics/drawing_window.h"
 #include "graphics/kernel.h"
 #include "mapfiles/map_files.h"
@@ -127,10 +127,13 @@ class OffscreenPictureScreen final : public PictureScreen {
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !image_.save(&buffer, "PNG"))
       throw CannotWrite("--png", path, "PNG konnte nicht erzeugt werden");
-    ReplacingFile file(path);
-    if (file.File() == nullptr) throw CannotWrite("--png", path, file.Error());
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), file.File());
-    if (!file.Commit()) throw CannotWrite("--png", path, file.Error());
+    try {
+      base::ReplacingFile file(path);
+      std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), file.File());
+      file.Commit();
+    } catch (const base::IoError& error) {
+      throw CannotWrite("--png", path, error.detail());
+    }
   }
 
   // The application object, when this screen had to start the toolkit; destroyed
