@@ -9,22 +9,27 @@ namespace base {
 // The program's one run-time input/output error: a file operation that failed.
 // It abandons the operation in progress; inside a timer tick the drawing window
 // catches it, shows it in an error box and carries on with the next tick.
+// It keeps its parts, so that the calculator words its own message from them.
 class IoError : public std::runtime_error {
  public:
   // fileName as the program named it; operation the German past participle that
   // completes "konnte nicht … werden" ("gelesen", "geschrieben", "umbenannt" …);
-  // detail the system's reason.
-  IoError(std::string fileName, std::string operation, const std::string& detail)
+  // detail the reason, mostly the system's. The message is the window's:
+  // Datei "fileName" konnte nicht operation werden: detail
+  IoError(std::string fileName, std::string operation, std::string detail)
       : std::runtime_error("Datei \"" + fileName + "\" konnte nicht " + operation + " werden: " + detail),
         fileName_(std::move(fileName)),
-        operation_(std::move(operation)) {}
+        operation_(std::move(operation)),
+        detail_(std::move(detail)) {}
 
   const std::string& fileName() const { return fileName_; }
   const std::string& operation() const { return operation_; }
+  const std::string& detail() const { return detail_; }
 
  private:
   std::string fileName_;
   std::string operation_;
+  std::string detail_;
 };
 
 }  // namespace base

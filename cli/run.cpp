@@ -5,8 +5,9 @@
 #include <string>
 #include <variant>
 
+#include "base/io_error.h"
+#include "base/replacing_file.h"
 #include "cli/options.h"
-#include "cli/replacing_file.h"
 #include "cli/report_writers.h"
 #include "cli/sun_report.h"
 #include "cli/track_writers.h"
@@ -40,12 +41,13 @@ int RunWalkCommand(const WalkOptions& options, std::ostream& out, std::ostream& 
   }
   // The track file is opened before the walk, so that a bad path fails at once and
   // not after a long walk.
-  std::optional<ReplacingFile> trackFile;
+  std::optional<base::ReplacingFile> trackFile;
   std::unique_ptr<TrackWriter> trackWriter;
   if (!options.trackPath.empty()) {
-    trackFile.emplace(options.trackPath);
-    if (trackFile->File() == nullptr) {
-      Complain(err, TrackProblem(options.trackPath, trackFile->Error()));
+    try {
+      trackFile.emplace(options.trackPath);
+    } catch (const base::IoError& error) {
+      Complain(err, TrackProblem(options.trackPath, error.detail()));
       return ExitWriteFailed;
     }
     trackWriter = MakeTrackWriter(options.trackFormat, trackFile->File(), TrackInfo{options.journey.date});
@@ -69,8 +71,10 @@ int RunWalkCommand(const WalkOptions& options, std::ostream& out, std::ostream& 
       Complain(err, TrackProblem(options.trackPath, "Zwischenspeicher fehlgeschlagen"));
       return ExitWriteFailed;
     }
-    if (!trackFile->Commit()) {
-      Complain(err, TrackProblem(options.trackPath, trackFile->Error()));
+    try {
+      trackFile->Commit();
+    } catch (const base::IoError& error) {
+      Complain(err, TrackProblem(options.trackPath, error.detail()));
       return ExitWriteFailed;
     }
   }

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
-#include <QByteArray>
-#include <QFile>
-#include <QSaveFile>
-
 #include "base/io_error.h"
+#include "base/replacing_file.h"
 
 namespace graphics {
 
@@ -70,17 +68,8 @@ void WriteBitmapFile(const std::string& fileName, const QImage& image, std::int3
   out.U32(0);  // colours used: no colour table
   out.U32(0);  // all colours important
 
-  QSaveFile file(QFile::decodeName(QByteArray(fileName.data(), static_cast<qsizetype>(fileName.size()))));
-  file.setDirectWriteFallback(false);  // never write into the target itself
-  if (!file.open(QIODevice::WriteOnly)) Fail(fileName, file.errorString().toStdString());
-  auto write = [&](const std::uint8_t* data, std::int64_t size) {
-    if (file.write(reinterpret_cast<const char*>(data), size) != size) {
-      const std::string reason = file.errorString().toStdString();
-      file.cancelWriting();
-      Fail(fileName, reason);
-    }
-  };
-  write(header.data(), static_cast<std::int64_t>(header.size()));
+  base::ReplacingFile file(fileName);
+  std::fwrite(header.data(), 1, header.size(), file.File());
 
   // 0xffRRGGBB words, whatever the image's own format.
   const QImage source = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
@@ -99,9 +88,9 @@ void WriteBitmapFile(const std::string& fileName, const QImage& image, std::int3
         bgr[2] = static_cast<std::uint8_t>(qRed(pixel));
       }
     }
-    write(row.data(), rowBytes);
+    std::fwrite(row.data(), 1, row.size(), file.File());
   }
-  if (!file.commit()) Fail(fileName, file.errorString().toStdString());
+  file.Commit();
 }
 
 }  // namespace graphics

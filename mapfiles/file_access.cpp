@@ -41,22 +41,4 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {
   return bytes;
 }
 
-void WriteFileReplacing(const std::string& fileName, std::span<const std::uint8_t> bytes) {
-  const std::string temporary = fileName + ".tmp";
-  const auto fail = [&](const std::string& reason) {
-    std::remove(temporary.c_str());
-    throw base::IoError(fileName, "geschrieben", reason);
-  };
-  errno = 0;
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) throw base::IoError(fileName, "geschrieben", SystemReason());
-  const bool written =
-      (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) && std::fflush(file) == 0;
-  std::string reason = written ? std::string() : SystemReason();
-  // fclose reports what the buffer could not write out, e.g. a full disk.
-  if (std::fclose(file) != 0 && written) reason = SystemReason();
-  if (!reason.empty()) fail(reason);
-  if (std::rename(temporary.c_str(), fileName.c_str()) != 0) fail(SystemReason());
-}
-
 }  // namespace mapfiles::detail

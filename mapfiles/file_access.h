@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
-// File access shared by the map file routines. Every failure is thrown as
-// base::IoError with the file's name; "gelesen" for the reading side (open,
-// read), "geschrieben" for the writing side (create, write, close, rename).
+// Reading shared by the map file routines. Every failure is thrown as base::IoError
+// with the file's name and "gelesen"; the files they write are replaced whole
+// through base::ReplacingFile.
 
 namespace mapfiles::detail {
 
@@ -28,11 +27,6 @@ std::optional<std::string> ReadTextLine(std::FILE* file, const std::string& file
 
 // The whole content of a file.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName);
-
-// Creates or replaces fileName with bytes. The bytes go to fileName + ".tmp" first,
-// which then takes the name, so a failure never leaves a half-written file under
-// fileName (the temporary file is removed again).
-void WriteFileReplacing(const std::string& fileName, std::span<const std::uint8_t> bytes);
 
 // The system's reason for the last failure (errno), for an IoError.
 std::string SystemReason();

@@ -11,6 +11,7 @@
 #include "base/files.h"
 #include "base/io_error.h"
 #include "base/number_text.h"
+#include "base/replacing_file.h"
 #include "mapfiles/file_access.h"
 
 namespace mapfiles {
@@ -147,7 +148,9 @@ void ConvertEclgraph(const std::string& source, const std::string& target) {
   }
   AppendFloat(bytes, EndPairValue);
   AppendFloat(bytes, EndPairValue);
-  detail::WriteFileReplacing(target, bytes);
+  base::ReplacingFile file(target);
+  std::fwrite(bytes.data(), 1, bytes.size(), file.File());
+  file.Commit();
 }
 
 void ReadFloatCoastlines(MapFiles& files, const std::string& fileName) {

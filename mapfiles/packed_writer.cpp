@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "base/io_error.h"
-#include "mapfiles/file_access.h"
+#include "base/replacing_file.h"
 #include "mapfiles/packed_records.h"
 
 namespace mapfiles {
@@ -73,7 +74,9 @@ void WritePackedCoastlines(const PolylineList& list, std::int32_t count, const s
   }
   PackedWriter writer;
   for (std::int32_t k = 0; k < count; ++k) WritePackedPolyline(writer, list.lines[k]);
-  detail::WriteFileReplacing(fileName, writer.bytes);
+  base::ReplacingFile file(fileName);
+  std::fwrite(writer.bytes.data(), 1, writer.bytes.size(), file.File());
+  file.Commit();
 }
 
 }  // namespace mapfiles

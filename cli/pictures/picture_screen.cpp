@@ -16,7 +16,7 @@
 #include "app/window_canvas.h"
 #include "base/io_error.h"
 #include "base/latin1.h"
-#include "cli/replacing_file.h"
+#include "base/replacing_file.h"
 #include "graphics/drawing_window.h"
 #include "graphics/screen.h"
 
@@ -41,13 +41,9 @@ PictureError CannotWrite(const char* option, const std::string& path, const std:
                       std::string(option) + " " + path + ": Datei kann nicht geschrieben werden (" + reason + ")");
 }
 
-// The reason part of an IoError about fileName, whose message is built as
-// "Datei "…" konnte nicht … werden: reason"; the whole message if it is not.
-std::string ReasonOf(const base::IoError& error) {
-  const std::string message = error.what();
-  const std::string lead = "Datei \"" + error.fileName() + "\" konnte nicht " + error.operation() + " werden: ";
-  return base::Latin1ToUtf8(message.starts_with(lead) ? message.substr(lead.size()) : message);
-}
+// The reason an IoError of the window's drawing gives, in the calculator's UTF-8:
+// the window's own texts are Latin-1.
+std::string ReasonOf(const base::IoError& error) { return base::Latin1ToUtf8(error.detail()); }
 
 void IgnoreMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 
@@ -119,10 +115,13 @@ class OffscreenPictureScreen final : public PictureScreen {
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !image_.save(&buffer, "PNG"))
       throw CannotWrite("--png", path, "PNG konnte nicht erzeugt werden");
-    ReplacingFile file(path);
-    if (file.File() == nullptr) throw CannotWrite("--png", path, file.Error());
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), file.File());
-    if (!file.Commit()) throw CannotWrite("--png", path, file.Error());
+    try {
+      base::ReplacingFile file(path);
+      std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), file.File());
+      file.Commit();
+    } catch (const base::IoError& error) {
+      throw CannotWrite("--png", path, error.detail());
+    }
   }
 
   // The application object, when this screen had to start the toolkit; destroyed

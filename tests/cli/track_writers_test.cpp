@@ -1,10 +1,6 @@
 #include "cli/track_writers.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,13 +8,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "cli/replacing_file.h"
 #include "cli/time_text.h"
 
 namespace cli {
 namespace {
-
-namespace fs = std::filesystem;
 
 double D(long double x) { return static_cast<double>(x); }
 
@@ -128,71 +121,6 @@ TEST(CsvWriter, NumbersReadBackToTheSameExtendedValue) {
   EXPECT_EQ(fields[2], IsoTimestamp(p.julianDate));
   EXPECT_EQ(std::strtold(fields[3].c_str(), nullptr), p.latitudeDeg);
   EXPECT_EQ(std::strtold(fields[4].c_str(), nullptr), p.longitudeDeg);
-}
-
-class ReplacingFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::random_device entropy;
-    folder_ = fs::temp_directory_path() / ("replacing_file_test_" + std::to_string(entropy()));
-    fs::create_directory(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
-    return names;
-  }
-  static std::string Content(const fs::path& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void Put(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
-
-  fs::path folder_;
-};
-
-TEST_F(ReplacingFileTest, CommitReplacesTheTargetAndLeavesNothingElse) {
-  const fs::path target = folder_ / "weg.csv";
-  Put(target, "alt");
-  ReplacingFile file(target.string());
-  ASSERT_NE(file.File(), nullptr) << file.Error();
-  std::fputs("neu", file.File());
-  EXPECT_EQ(Content(target), "alt") << "the target is untouched until the commit";
-  ASSERT_TRUE(file.Commit()) << file.Error();
-  EXPECT_EQ(Content(target), "neu");
-  EXPECT_EQ(Entries(), std::vector<std::string>{"weg.csv"});
-}
-
-TEST_F(ReplacingFileTest, WithoutCommitTheOldFileStaysAndTheTemporaryGoes) {
-  const fs::path target = folder_ / "weg.gpx";
-  Put(target, "alt");
-  {
-    ReplacingFile file(target.string());
-    ASSERT_NE(file.File(), nullptr);
-    std::fputs("halb", file.File());
-  }
-  EXPECT_EQ(Content(target), "alt");
-  EXPECT_EQ(Entries(), std::vector<std::string>{"weg.gpx"});
-}
-
-TEST_F(ReplacingFileTest, FailuresLeaveNoFile) {
-  ReplacingFile missingFolder((folder_ / "fehlt" / "weg.csv").string());
-  EXPECT_EQ(missingFolder.File(), nullptr);
-  EXPECT_FALSE(missingFolder.Error().empty());
-  EXPECT_FALSE(missingFolder.Commit());
-
-  // A folder in the target's place cannot be replaced by a file.
-  const fs::path target = folder_ / "weg.geojson";
-  fs::create_directory(target);
-  ReplacingFile overFolder(target.string());
-  ASSERT_NE(overFolder.File(), nullptr);
-  std::fputs("{}", overFolder.File());
-  EXPECT_FALSE(overFolder.Commit());
-  EXPECT_FALSE(overFolder.Error().empty());
-  EXPECT_TRUE(fs::is_directory(target));
-  EXPECT_EQ(Entries(), std::vector<std::string>{"weg.geojson"});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,7 +24,16 @@ using testing::LonDifference;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
-class PackedWriterTest : public testing::InTemporaryDirectory {};
+class PackedWriterTest : public testing::InTemporaryDirectory {
+ protected:
+  // The names in the working folder: a failed write leaves no temporary file.
+  static std::vector<std::string> FilesHere() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }
+};
 
 TEST_F(PackedWriterTest, StartAndDeltaRecordBytes) {
   // Point 0 at 1000.3 AngleSteps east on the equator; point 1 10 AngleSteps east and
@@ -119,7 +129,7 @@ TEST_F(PackedWriterTest, RefusesLinesItCannotWriteAndKeepsTheOldFile) {
       EXPECT_EQ(error.operation(), "geschrieben");
     }
     EXPECT_EQ(ReadBytes("ERDE_0.BIN"), (std::vector<std::uint8_t>{0x80, 0x00, 0x10, 0x00, 0x00}));
-    EXPECT_FALSE(std::filesystem::exists("ERDE_0.BIN.tmp"));
+    EXPECT_EQ(FilesHere(), std::vector<std::string>{"ERDE_0.BIN"});
   }
   // 1024 points are one full block.
   tooLong->lines[0] = MakePolyline(std::vector<MapPoint>(1024, MapPointAt(0.1L, 0.1L)));
@@ -132,7 +142,8 @@ TEST_F(PackedWriterTest, AFailedWriteIsAnIoError) {
   auto list = std::make_unique<PolylineList>();
   list->lines[0] = MakePolyline(std::vector<MapPoint>{MapPointAt(0.1L, 0.1L)});
   EXPECT_THROW(WritePackedCoastlines(*list, 1), base::IoError);
-  EXPECT_FALSE(std::filesystem::exists("ERDE_0.BIN.tmp"));
+  EXPECT_TRUE(std::filesystem::is_directory("ERDE_0.BIN"));
+  EXPECT_EQ(FilesHere(), std::vector<std::string>{"ERDE_0.BIN"});
 }
 
 }  // namespace
