@@ -47,7 +47,8 @@ long double JulianDate(DateRec date, long double clockHm) {
   long double correction = -63.5L;
   if (dateNumber >= FirstGregorianDay) {
     const std::int64_t century = (year + 88) / 100;
-    correction = static_cast<long double>(century / 4) + (correction + 38.0L - century);
+    const std::int64_t leapCenturies = century / 4;  // whole: only every fourth century year is a leap year
+    correction = static_cast<long double>(leapCenturies) + (correction + 38.0L - century);
   }
   // Whole days, exact integers in extended precision, so their sum is exact as well.
   const long double yearDays = TruncateTowardZero(year * 365.25L);

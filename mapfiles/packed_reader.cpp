@@ -68,7 +68,7 @@ void ReadDeltaBlock(PackedReader& reader, std::int32_t n) {
   if (reader.variant == PackedVariant::Nibble) {
     ReadExactly(reader, reader.nibbleRecords.data(), count, "einem Block");
   } else {
-    std::array<std::uint8_t, 2 * MaxDeltaCount> bytes;
+    std::array<std::uint8_t, std::size_t{2} * MaxDeltaCount> bytes;
     ReadExactly(reader, bytes.data(), 2 * count, "einem Block");
     for (std::size_t i = 0; i < count; ++i)
       reader.wordRecords[i] = static_cast<std::uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
