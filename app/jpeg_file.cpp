@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csetjmp>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -77,7 +78,7 @@ bool ReadHeader(Decompressor& d, std::FILE* file) {
 
 // One decoded row into one row of the image.
 void StoreRow(const JSAMPLE* samples, JDIMENSION width, bool cmyk, bool adobeInverted, QRgb* row) {
-  for (JDIMENSION x = 0; x < width; ++x) {
+  for (std::size_t x = 0; x < width; ++x) {
     if (!cmyk) {
       row[x] = qRgb(samples[3 * x], samples[3 * x + 1], samples[3 * x + 2]);
       continue;

@@ -443,7 +443,7 @@ TEST_F(FaultsInTheProgram, APictureThatCannotBeSavedLeavesNothingBehindAndTheWal
 
   {
     SCOPED_TRACE("a file size limit far below the picture's size");
-    FileSizeLimit limit(64 * 1024);
+    FileSizeLimit limit(rlim_t{64} * 1024);
     saveFails("sonnenpfad01.bmp");
   }
   saveSucceeds("sonnenpfad02.bmp");  // the failed picture used up its number
@@ -770,7 +770,7 @@ long LinesOf(const std::string& file) {
 // walk: its state is a fixed record, the track goes to its file point by point. A
 // point kept in memory takes 40 bytes at least (its five numbers); at the step
 // counts below that comes to twice this bound and more.
-constexpr long GrowthBoundKb = 16 * 1024;
+constexpr long GrowthBoundKb = 16L * 1024;
 
 // The longest day at Essen at 5 km/h: a step of stepKm takes 83 km / stepKm steps.
 // The short walk takes a hundredth of them, enough for its working set to show.

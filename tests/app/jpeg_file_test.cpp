@@ -90,7 +90,7 @@ void WriteCmykJpeg(const std::string& name, int width, int height, const unsigne
   jpeg_start_compress(&info, TRUE);
   std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 4);
   for (int x = 0; x < width; ++x)
-    for (int k = 0; k < 4; ++k) row[static_cast<std::size_t>(4 * x + k)] = samples[k];
+    for (int k = 0; k < 4; ++k) row[static_cast<std::size_t>(x) * 4 + static_cast<std::size_t>(k)] = samples[k];
   JSAMPROW rows[1] = {row.data()};
   while (info.next_scanline < info.image_height) jpeg_write_scanlines(&info, rows, 1);
   jpeg_finish_compress(&info);

@@ -203,8 +203,9 @@ TEST(BorderFill, SeedOutsideTheImagePaintsNothing) {
 // against on tangled pictures.
 QImage ReferenceFill(QImage image, QPoint seed) {
   if (image.pixel(seed) == Border) return image;
-  std::vector<char> seen(static_cast<std::size_t>(image.width() * image.height()), 0);
-  auto index = [&](QPoint p) { return static_cast<std::size_t>(p.y() * image.width() + p.x()); };
+  const auto width = static_cast<std::size_t>(image.width());
+  std::vector<char> seen(width * static_cast<std::size_t>(image.height()), 0);
+  auto index = [&](QPoint p) { return static_cast<std::size_t>(p.y()) * width + static_cast<std::size_t>(p.x()); };
   std::queue<QPoint> open;
   open.push(seed);
   seen[index(seed)] = 1;

@@ -353,7 +353,7 @@ TEST_F(KernelOnImage, GlyphsSitInsideTheirJustifiedCell) {
   const QRect centred = InkBox(image);
   ASSERT_FALSE(centred.isEmpty());
   EXPECT_NEAR(centred.center().x(), 32, 2);
-  EXPECT_NEAR(centred.center().y(), 24, kernel.TextHeight("HH") / 4);
+  EXPECT_NEAR(centred.center().y(), 24, kernel.TextHeight("HH") / 4.0);
 
   image.fill(White);
   kernel.SetTextJustify(2, 2);

@@ -14,6 +14,9 @@
 namespace graphics {
 namespace {
 
+// The column the page centres its lines on: GetMaxX div 2 of a 640-pixel-wide screen.
+constexpr int CentreColumn = 639 / 2;
+
 // Rows and columns of a band of the image that hold non-white pixels.
 struct InkBox {
   int left = -1, right = -1, top = -1, bottom = -1;
@@ -44,7 +47,7 @@ class TitlePage : public ::testing::Test {
   }
 
   std::string Write(const std::string& content) {
-    const std::string path = dir.filePath("title.txt").toStdString();
+    std::string path = dir.filePath("title.txt").toStdString();
     std::ofstream(path, std::ios::binary) << content;
     return path;
   }
@@ -73,7 +76,7 @@ TEST_F(TitlePage, OneLineIsACentredBoldTitleWithoutVersion) {
   ShowTitlePage(kernel, Write("Titel\n"), "Courier", "1.0", base::ColorBlack);
   const InkBox title = InkIn(image, 1, 480);
   ASSERT_FALSE(title.empty());
-  EXPECT_NEAR((title.left + title.right) / 2.0, 639 / 2, 3.0);
+  EXPECT_NEAR((title.left + title.right) / 2.0, CentreColumn, 3.0);
   EXPECT_LE(title.bottom, 2 * kernel.CellHeight());  // bottom edge on y = 2 × CellHeight
   EXPECT_EQ(kernel.TextCursor().x, 0);
 }
@@ -90,7 +93,7 @@ TEST_F(TitlePage, TitleSubtitleVersionAndLeftAlignedBody) {
   EXPECT_LT(lastLine.left, 5) << "body lines start at the left edge";
   const InkBox versionLine = InkIn(image, cursor.y - 4 * body, cursor.y - 3 * body + 1);
   ASSERT_FALSE(versionLine.empty());
-  EXPECT_NEAR((versionLine.left + versionLine.right) / 2.0, 639 / 2, 4.0) << "the version line is centred";
+  EXPECT_NEAR((versionLine.left + versionLine.right) / 2.0, CentreColumn, 4.0) << "the version line is centred";
   EXPECT_GT(versionLine.right - versionLine.left, 100) << "\"(Version: 5. Oktober 2016)\" is a long line";
 }
 
