@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +21,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -57,6 +55,7 @@
 #include "mapfiles/map_point.h"
 #include "mapfiles/packed_records.h"
 #include "tests/app/program_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/permission_override.h"
 #include "tests/support/scripted_user.h"
 
@@ -66,6 +65,7 @@ namespace app {
 namespace {
 
 using test_support::CopyProgramData;
+using test_support::FileSizeLimit;
 using test_support::InkPixels;
 using test_support::IsColour;
 using test_support::Keep;
@@ -379,30 +379,6 @@ class ReadOnlyFolder {
 
  private:
   std::string path_;
-};
-
-// A limit on the size of the files this process writes (RLIMIT_FSIZE), for as long
-// as it exists: a write beyond it fails with EFBIG. The signal that such a write
-// raises as well is ignored meanwhile, as it would end the test program.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = SIG_DFL;
 };
 
 // "s" saves the screen as sonnenpfad01.bmp, sonnenpfad02.bmp, … in the working

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
 #include "base/io_error.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temporary_directory.h"
 
 namespace base {
 namespace {
 
+using test_support::FileSizeLimit;
 using test_support::ReadText;
 using test_support::WriteText;
 
@@ -103,30 +102,6 @@ TEST_F(ReplacingFileTest, FailuresAreIoErrorsWithTheSystemsReasonAndLeaveNothing
   EXPECT_TRUE(std::filesystem::is_directory(occupied));
   EXPECT_EQ(Entries(), std::vector<std::string>{"weg.geojson"});
 }
-
-// A limit on the size of the files this process writes (RLIMIT_FSIZE), for as long
-// as it exists: a write beyond it fails with EFBIG. The signal that such a write
-// raises as well is ignored meanwhile, as it would end the test program.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = SIG_DFL;
-};
 
 TEST_F(ReplacingFileTest, AWriteThatFailsOnTheWayIsReportedWithItsReason) {
   const std::string target = File("weg.csv");
