@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "journey/default_walk.h"
+
 namespace journey {
 namespace {
-
-JourneyParameters DefaultWalk() { return {51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L}; }
 
 struct RefusalCase {
   const char* name;
@@ -19,12 +19,12 @@ TEST(CheckJourneyParameters, RefusesWhatWouldMakeTheWalkUndefined) {
   constexpr long double inf = std::numeric_limits<long double>::infinity();
   constexpr long double nan = std::numeric_limits<long double>::quiet_NaN();
   auto with = [](auto change) {
-    JourneyParameters p = DefaultWalk();
+    JourneyParameters p = DefaultWalk.Parameters();
     change(p);
     return p;
   };
   const RefusalCase cases[] = {
-      {"default walk", DefaultWalk(), std::nullopt},
+      {"default walk", DefaultWalk.Parameters(), std::nullopt},
       {"latitude 90", with([](auto& p) { p.latitudeDeg = 90.0L; }), JourneyField::Latitude},
       {"latitude -90", with([](auto& p) { p.latitudeDeg = -90.0L; }), JourneyField::Latitude},
       {"latitude 95", with([](auto& p) { p.latitudeDeg = 95.0L; }), JourneyField::Latitude},
@@ -100,11 +100,12 @@ TEST(CheckJourneyParameters, RefusesWhatWouldMakeTheWalkUndefined) {
 }
 
 TEST(EnterJourneyParameters, KeepsDegreesUntilTheWalkIsPrepared) {
+  const JourneyParameters walk = DefaultWalk.Parameters();
   JourneyState state;
-  EnterJourneyParameters(state, DefaultWalk());
-  EXPECT_EQ(state.Position.Latitude, 51.45L);
-  EXPECT_EQ(state.Position.Longitude, 7.0L);
-  EXPECT_EQ(state.JourneyDate.Year, 2004);
+  EnterJourneyParameters(state, walk);
+  EXPECT_EQ(state.Position.Latitude, walk.latitudeDeg);
+  EXPECT_EQ(state.Position.Longitude, walk.longitudeDeg);
+  EXPECT_EQ(state.JourneyDate.Year, walk.date.Year);
   EXPECT_NEAR(static_cast<double>(state.SinObliquity), 0.3987490689252462, 1e-15);  // sin 23.5°
 }
 
