@@ -15,7 +15,7 @@ namespace app {
 namespace {
 
 std::optional<std::string> Reason(const std::optional<journey::ParameterProblem>& problem) {
-  if (problem) return problem->message;
+  if (problem) return journey::RefusalText(*problem);
   return std::nullopt;
 }
 
@@ -41,7 +41,7 @@ void AskJourneyParameters(journey::ParameterTexts& texts, journey::JourneyState&
   graphics::InputInteger("Datum.Jahr", texts.YearText, date.Year,
                          [](std::int32_t v) { return Reason(journey::CheckYear(v)); });
   if (const std::optional<journey::ParameterProblem> problem = journey::CheckDay(date)) {
-    graphics::RefuseAnswer(problem->message);
+    graphics::RefuseAnswer(journey::RefusalText(*problem));
     graphics::InputInteger("Datum: Tag", texts.DayText, date.Day, [&date](std::int32_t v) {
       return Reason(journey::CheckDay({v, date.Month, date.Year}));
     });

@@ -236,7 +236,7 @@ Command ParseWalk(std::span<const std::string_view> arguments) {
                                   : option == "--speed" ? speedText
                                   : option == "--step"  ? stepText
                                                         : dateText;
-    return Refused(option, text, problem->message);
+    return Refused(option, text, journey::RefusalText(*problem));
   }
   if (!(options.maxHours > 0.0L) || !std::isfinite(options.maxHours))
     return UsageError{OptionAndValue("--max-hours", maxHoursText) +
@@ -310,9 +310,9 @@ Command ParseSun(std::span<const std::string_view> arguments) {
   }
 
   if (auto problem = journey::CheckLatitude(options.latitudeDeg))
-    return Refused("--lat", latitudeText, problem->message);
+    return Refused("--lat", latitudeText, journey::RefusalText(*problem));
   if (auto problem = journey::CheckLongitude(options.longitudeDeg))
-    return Refused("--lon", longitudeText, problem->message);
+    return Refused("--lon", longitudeText, journey::RefusalText(*problem));
   options.longitudeDeg = journey::FoldedLongitude(options.longitudeDeg);
   if (options.julianDate) {
     if (dateOrTimeGiven) return UsageError{"--jd steht für Datum und Uhrzeit: ohne --date und --time angeben"};
@@ -320,14 +320,18 @@ Command ParseSun(std::span<const std::string_view> arguments) {
       return UsageError{OptionAndValue("--jd", julianDateText) +
                         ": Das Julianische Datum muss zwischen 0 und 100000000000 liegen."};
     const ClockInstant instant = ClockInstantOfJulianDate(*options.julianDate);
-    if (auto problem = journey::CheckYear(instant.date.Year)) return Refused("--jd", julianDateText, problem->message);
+    if (auto problem = journey::CheckYear(instant.date.Year))
+      return Refused("--jd", julianDateText, journey::RefusalText(*problem));
     options.date = instant.date;
     options.clockHm = astro::HoursToHm(instant.clockHours);
     return options;
   }
-  if (auto problem = journey::CheckMonth(options.date.Month)) return Refused("--date", dateText, problem->message);
-  if (auto problem = journey::CheckYear(options.date.Year)) return Refused("--date", dateText, problem->message);
-  if (auto problem = journey::CheckDay(options.date)) return Refused("--date", dateText, problem->message);
+  if (auto problem = journey::CheckMonth(options.date.Month))
+    return Refused("--date", dateText, journey::RefusalText(*problem));
+  if (auto problem = journey::CheckYear(options.date.Year))
+    return Refused("--date", dateText, journey::RefusalText(*problem));
+  if (auto problem = journey::CheckDay(options.date))
+    return Refused("--date", dateText, journey::RefusalText(*problem));
   if (!IsClockOfOneDay(options.clockHm))
     return UsageError{OptionAndValue("--time", clockText) +
                       ": Die Uhrzeit muss zwischen 0.00 und 23.59 liegen (Stunden.Minuten)."};
