@@ -14,6 +14,9 @@
 
 namespace cli {
 
+// The calculator's name, as its usage text and its messages begin.
+inline constexpr std::string_view ProgramName = "sonnenpfad-cli";
+
 // The track formats, chosen by the file name's extension (any case).
 enum class TrackFormat { Gpx, GeoJson, Csv };
 
@@ -87,6 +90,6 @@ using Command = std::variant<HelpRequest, WalkOptions, SunOptions, UsageError>;
 Command ParseCommandLine(std::span<const std::string_view> arguments);
 
 // The usage text for --help, UTF-8, ending in a line break.
-std::string_view UsageText();
+std::string UsageText();
 
 }  // namespace cli
