@@ -16,7 +16,7 @@ namespace app {
 namespace {
 
 std::optional<std::string> Reason(const std::optional<journey::ParameterProblem>& problem) {
-  if (problem) return problem->message;
+  if (problem) return journey::RefusalText(*problem);
   return std::nullopt;
 }
 
@@ -44,7 +44,7 @@ void AskJourneyParameters(graphics::TEingabeDialog& dialog, journey::ParameterTe
   graphics::InputInteger(dialog, "Datum.Jahr", texts.YearText, date.Year,
                          [](std::int32_t v) { return Reason(journey::CheckYear(v)); });
   if (const std::optional<journey::ParameterProblem> problem = journey::CheckDay(date)) {
-    graphics::RefuseAnswer(dialog.Window().DrawingScreen().kernel, problem->message);
+    graphics::RefuseAnswer(dialog.Window().DrawingScreen().kernel, journey::RefusalText(*problem));
     graphics::InputInteger(dialog, "Datum: Tag", texts.DayText, date.Day, [&date](std::int32_t v) {
       return Reason(journey::CheckDay({v, date.Month, date.Year}));
     });

@@ -28,8 +28,8 @@ Spherical CartesianToPolar(long double x, long double y, long double z) {
   return polar;
 }
 
-void EquatorialToHorizontal(long double& rightAscension, long double& declination, long double sinLatitude,
-                            long double cosLatitude, long double localSiderealTime) {
+Horizontal EquatorialToHorizontal(long double rightAscension, long double declination, long double sinLatitude,
+                                  long double cosLatitude, long double localSiderealTime) {
   const long double hourAngle = localSiderealTime - rightAscension;
   const SineCosine dec = SinCos(declination);
   const long double sinDeclination = dec.sine;
@@ -41,8 +41,8 @@ void EquatorialToHorizontal(long double& rightAscension, long double& declinatio
   // numerator / divisor = cos h·sin A / (cos h·(1 + cos A)) = tan(A/2).
   const long double numerator = cosDeclination * hour.sine;
   const long double divisor = Cos(altitude) - u;
-  rightAscension = divisor == 0.0L ? std::copysign(Pi, numerator) : 2.0L * std::atan(numerator / divisor);
-  declination = altitude;
+  const long double azimuth = divisor == 0.0L ? std::copysign(Pi, numerator) : 2.0L * std::atan(numerator / divisor);
+  return {azimuth, altitude};
 }
 
 long double AngularDistance(long double longitude1, long double latitude1, long double longitude2,

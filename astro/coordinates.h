@@ -25,12 +25,18 @@ Cartesian PolarToCartesian(long double radius, long double longitude, long doubl
 // Spherical coordinates of (x, y, z); the origin gives radius 0 and both angles 0.
 Spherical CartesianToPolar(long double x, long double y, long double z);
 
-// Turns right ascension and declination (radians) in place into azimuth and altitude
-// (radians) for an observer with the given sine and cosine of latitude, at local
-// sidereal time localSiderealTime (radians). The azimuth is the half-angle form,
-// in [-pi, pi]; where it is 0/0 (Sun exactly due north, or in the zenith) it is pi.
-void EquatorialToHorizontal(long double& rightAscension, long double& declination, long double sinLatitude,
-                            long double cosLatitude, long double localSiderealTime);
+// A direction in the observer's sky.
+struct Horizontal {
+  long double azimuth;   // radians from south, positive towards west, in [-pi, pi]
+  long double altitude;  // radians above the horizon, in [-pi/2, pi/2]
+};
+
+// The sky direction of right ascension and declination (radians) for an observer with
+// the given sine and cosine of latitude, at local sidereal time localSiderealTime
+// (radians). The azimuth is the half-angle form; where it is 0/0 (Sun exactly due
+// north, or in the zenith) it is pi.
+Horizontal EquatorialToHorizontal(long double rightAscension, long double declination, long double sinLatitude,
+                                  long double cosLatitude, long double localSiderealTime);
 
 // Central angle (radians, in [0, pi]) between two points given by longitude and
 // latitude in radians. Rounding that pushes the cosine past 1 gives 0, not NaN.

@@ -56,13 +56,11 @@ void BM_SunEquatorialAndHorizontal(benchmark::State& state) {
   for (auto _ : state) {
     const long double julianDate = 2451545.0L + 36525.0L * t[i];
     const astro::EquatorialSun sun = astro::SunEquatorial(julianDate, date, longitude, sinObliquity, cosObliquity);
-    long double azimuth = sun.rightAscension;
-    long double altitude = sun.declination;
     const long double clockHm = 8.0L + 0.0078125L * static_cast<long double>(i & 511);
-    astro::EquatorialToHorizontal(azimuth, altitude, sinLatitude, cosLatitude,
-                                  astro::LocalSiderealTime(date, clockHm, longitude));
-    benchmark::DoNotOptimize(azimuth);
-    benchmark::DoNotOptimize(altitude);
+    const astro::Horizontal sky =
+        astro::EquatorialToHorizontal(sun.rightAscension, sun.declination, sinLatitude, cosLatitude,
+                                      astro::LocalSiderealTime(date, clockHm, longitude));
+    benchmark::DoNotOptimize(sky);
     benchmark::DoNotOptimize(sun);
     i = (i + 1) & (InputCount - 1);
   }
@@ -90,11 +88,11 @@ void BM_EquatorialToHorizontal(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     // Right ascensions over the whole circle, declinations within ±23.5°.
-    long double azimuth = 6.0L * (t[i] + 1.0L) / 2.0L;
-    long double altitude = 0.41L * t[(i + 300) & (InputCount - 1)];
-    astro::EquatorialToHorizontal(azimuth, altitude, sinLatitude, cosLatitude, 1.5L + t[(i + 77) & (InputCount - 1)]);
-    benchmark::DoNotOptimize(azimuth);
-    benchmark::DoNotOptimize(altitude);
+    const long double rightAscension = 6.0L * (t[i] + 1.0L) / 2.0L;
+    const long double declination = 0.41L * t[(i + 300) & (InputCount - 1)];
+    const astro::Horizontal sky = astro::EquatorialToHorizontal(rightAscension, declination, sinLatitude, cosLatitude,
+                                                                1.5L + t[(i + 77) & (InputCount - 1)]);
+    benchmark::DoNotOptimize(sky);
     i = (i + 1) & (InputCount - 1);
   }
 }

@@ -1,15 +1,19 @@
 #include "cli/options.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "base/latin1.h"
 #include "base/number_text.h"
 #include "cli/time_text.h"
 #include "cli/walk_runner.h"
+#include "journey/default_walk.h"
 
 namespace cli {
 
@@ -45,10 +49,6 @@ std::string OptionAndValue(std::string_view option, std::string_view value) {
   return std::string(option) + " " + Echo(value);
 }
 
-UsageError Refused(std::string_view option, std::string_view value, const std::string& latin1Reason) {
-  return {OptionAndValue(option, value) + ": " + base::Latin1ToUtf8(latin1Reason)};
-}
-
 bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
 
 // "--" and a letter: an option name, never a value (so "--lat --json" lacks a value,
@@ -57,8 +57,29 @@ bool LooksLikeOption(std::string_view text) {
   return text.size() > 2 && text.starts_with("--") && IsLowerLetter(text[2]);
 }
 
-// A real number as the prompts read it: a decimal comma counts as a point.
-std::optional<UsageError> ReadReal(std::string_view option, std::string_view text, long double& value) {
+// How an option's value is written.
+enum class ValueKind {
+  Flag,      // none: the option alone
+  Real,      // a real number as the prompts read it, a decimal comma taken as a point
+  Date,      // D.M.YYYY
+  Size,      // WIDTHxHEIGHT in pixels
+  FileName,  // a file name, never empty
+  Text,      // any text, the empty one too; the option's check judges it
+};
+
+struct PictureSize {
+  std::int32_t width;
+  std::int32_t height;
+};
+
+// What a value reads as: nothing for a flag, a file name or a text (the text is the
+// value), otherwise the number, date or size.
+using Value = std::variant<std::monostate, long double, astro::DateRec, PictureSize>;
+
+// A value read, or why its text cannot be read.
+using Reading = std::variant<Value, UsageError>;
+
+Reading ReadReal(std::string_view option, std::string_view text) {
   std::string copy(text);
   std::replace(copy.begin(), copy.end(), ',', '.');
   const base::RealParse parsed = base::ParseReal(copy);
@@ -66,13 +87,12 @@ std::optional<UsageError> ReadReal(std::string_view option, std::string_view tex
     return UsageError{OptionAndValue(option, text) + ": keine gültige Zahl (Fehler an Stelle " +
                       std::to_string(parsed.errorPosition) + ")"};
   }
-  value = parsed.value;
-  return std::nullopt;
+  return Value{parsed.value};
 }
 
-// D.M.YYYY, each part an integer as the prompts read it; the year may be negative
-// (astronomical numbering). The error position counts from the start of the text.
-std::optional<UsageError> ReadDate(std::string_view option, std::string_view text, astro::DateRec& date) {
+// Each part an integer as the prompts read it; the year may be negative (astronomical
+// numbering). The error position counts from the start of the text.
+Reading ReadDate(std::string_view option, std::string_view text) {
   std::vector<std::string_view> parts;
   std::size_t partStart = 0;
   while (parts.size() < 4) {
@@ -94,13 +114,11 @@ std::optional<UsageError> ReadDate(std::string_view option, std::string_view tex
     values[i] = parsed.value;
     offset += parts[i].size() + 1;
   }
-  date = {values[0], values[1], values[2]};
-  return std::nullopt;
+  return Value{astro::DateRec{values[0], values[1], values[2]}};
 }
 
-// WIDTHxHEIGHT in pixels, each an integer as the prompts read it, within
-// MinPictureSide … MaxPictureSide.
-std::optional<UsageError> ReadSize(std::string_view option, std::string_view text, PictureOptions& picture) {
+// Each side an integer as the prompts read it, within MinPictureSide … MaxPictureSide.
+Reading ReadSize(std::string_view option, std::string_view text) {
   const std::size_t cross = text.find_first_of("xX");
   if (cross == std::string_view::npos)
     return UsageError{OptionAndValue(option, text) + ": Größe als BREITExHÖHE erwartet, z. B. 1920x1080"};
@@ -112,157 +130,125 @@ std::optional<UsageError> ReadSize(std::string_view option, std::string_view tex
   if (!inRange(width.value) || !inRange(height.value))
     return UsageError{OptionAndValue(option, text) + ": Breite und Höhe müssen zwischen " +
                       std::to_string(MinPictureSide) + " und " + std::to_string(MaxPictureSide) + " Pixel liegen."};
-  picture.width = width.value;
-  picture.height = height.value;
+  return Value{PictureSize{width.value, height.value}};
+}
+
+Reading ReadValue(std::string_view option, ValueKind kind, std::string_view text) {
+  switch (kind) {
+    case ValueKind::Real: return ReadReal(option, text);
+    case ValueKind::Date: return ReadDate(option, text);
+    case ValueKind::Size: return ReadSize(option, text);
+    case ValueKind::FileName:
+      if (text.empty()) return UsageError{std::string(option) + ": Dateiname fehlt"};
+      return Value{};
+    case ValueKind::Flag:
+    case ValueKind::Text: return Value{};
+  }
+  return Value{};
+}
+
+// Every option of the calculator; each is its index in Options below.
+enum class OptionId : std::size_t {
+  Help,
+  Latitude,
+  Longitude,
+  Date,
+  Speed,
+  Step,
+  MaxHours,
+  Json,
+  Track,
+  Png,
+  Bmp,
+  Size,
+  Cities,
+  Clock,
+  JulianDate,
+};
+constexpr std::size_t OptionCount = 15;
+
+constexpr std::size_t Index(OptionId id) { return static_cast<std::size_t>(id); }
+
+// One option on a command line: the text typed for it (the last one, where it is
+// typed more than once) or else its default text, and what that text reads as.
+struct Setting {
+  std::string_view text;
+  Value value;
+  bool typed = false;
+  std::size_t position = 0;  // where it was last typed, counted in options
+};
+
+// The settings of all options of one command line.
+class Settings {
+ public:
+  Setting& operator[](OptionId id) { return settings_[Index(id)]; }
+  const Setting& operator[](OptionId id) const { return settings_[Index(id)]; }
+
+  bool Typed(OptionId id) const { return (*this)[id].typed; }
+  std::string_view Text(OptionId id) const { return (*this)[id].text; }
+  long double Real(OptionId id) const { return std::get<long double>((*this)[id].value); }
+  astro::DateRec Date(OptionId id) const { return std::get<astro::DateRec>((*this)[id].value); }
+  PictureSize Size(OptionId id) const { return std::get<PictureSize>((*this)[id].value); }
+
+ private:
+  std::array<Setting, OptionCount> settings_;
+};
+
+// Why a check refuses an option, UTF-8. The reason follows the option and its value
+// ("--lat 95: …"); a reason that holds whatever the value follows the option alone.
+struct Refusal {
+  std::string reason;
+  bool ofTheValue = true;
+};
+
+// Judges one option of read settings; it may look at the options listed before it.
+using Check = std::optional<Refusal> (*)(const Settings& settings);
+
+// A problem found by the journey's checks, its reason in UTF-8.
+std::optional<Refusal> JourneyRefusal(const std::optional<journey::ParameterProblem>& problem) {
+  if (!problem) return std::nullopt;
+  return Refusal{base::Latin1ToUtf8(journey::RefusalText(*problem))};
+}
+
+std::optional<Refusal> LatitudeRefusal(const Settings& settings) {
+  return JourneyRefusal(journey::CheckLatitude(settings.Real(OptionId::Latitude)));
+}
+
+std::optional<Refusal> LongitudeRefusal(const Settings& settings) {
+  return JourneyRefusal(journey::CheckLongitude(settings.Real(OptionId::Longitude)));
+}
+
+// Month, year, then the day within that month, as the prompts ask them. With --jd the
+// date is the Julian date's, whose check refuses a --date beside it.
+std::optional<Refusal> DateRefusal(const Settings& settings) {
+  if (settings.Typed(OptionId::JulianDate)) return std::nullopt;
+  const astro::DateRec date = settings.Date(OptionId::Date);
+  if (auto problem = journey::CheckMonth(date.Month)) return JourneyRefusal(problem);
+  if (auto problem = journey::CheckYear(date.Year)) return JourneyRefusal(problem);
+  return JourneyRefusal(journey::CheckDay(date));
+}
+
+std::optional<Refusal> SpeedRefusal(const Settings& settings) {
+  return JourneyRefusal(journey::CheckSpeed(settings.Real(OptionId::Speed)));
+}
+
+std::optional<Refusal> StepRefusal(const Settings& settings) {
+  return JourneyRefusal(journey::CheckStepLength(settings.Real(OptionId::Step), settings.Real(OptionId::Speed)));
+}
+
+std::optional<Refusal> MaxHoursRefusal(const Settings& settings) {
+  const long double maxHours = settings.Real(OptionId::MaxHours);
+  if (!(maxHours > 0.0L) || !std::isfinite(maxHours))
+    return Refusal{"Die Höchstdauer muss größer als 0 h und endlich sein."};
+  if (!StepLimit(maxHours, settings.Real(OptionId::Step) / settings.Real(OptionId::Speed)))
+    return Refusal{"Die Höchstdauer ist zu groß: mehr als 2147483647 Schritte."};
   return std::nullopt;
 }
 
-// The day, month and year parts of a date that ReadDate accepted, as typed.
-void SplitDateText(std::string_view text, journey::ParameterTexts& texts) {
-  const std::size_t first = text.find('.');
-  const std::size_t second = text.find('.', first + 1);
-  texts.DayText = base::Utf8ToLatin1(text.substr(0, first));
-  texts.MonthText = base::Utf8ToLatin1(text.substr(first + 1, second - first - 1));
-  texts.YearText = base::Utf8ToLatin1(text.substr(second + 1));
-}
-
-struct Argument {
-  std::string_view name;
-  std::string_view value;  // empty for a flag
-};
-
-// Splits a subcommand's options into names and values: "--name value" or
-// "--name=value" for the options in valueOptions, "--name" for those in flagOptions.
-std::variant<std::vector<Argument>, UsageError> SplitOptions(std::span<const std::string_view> arguments,
-                                                             std::string_view command,
-                                                             std::span<const std::string_view> valueOptions,
-                                                             std::span<const std::string_view> flagOptions) {
-  std::vector<Argument> split;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    if (!argument.starts_with("-"))
-      return UsageError{"unerwartetes Argument " + Echo(argument) + " (Optionen beginnen mit --)"};
-    const std::size_t equals = argument.find('=');
-    const std::string_view name = argument.substr(0, equals);
-    const bool takesValue = std::find(valueOptions.begin(), valueOptions.end(), name) != valueOptions.end();
-    const bool isFlag = std::find(flagOptions.begin(), flagOptions.end(), name) != flagOptions.end();
-    if (!takesValue && !isFlag)
-      return UsageError{"unbekannte Option " + Echo(name) + " für " + std::string(command) +
-                        " (--help zeigt die Optionen)"};
-    if (isFlag) {
-      if (equals != std::string_view::npos) return UsageError{std::string(name) + " erwartet keinen Wert"};
-      split.push_back({name, {}});
-    } else if (equals != std::string_view::npos) {
-      split.push_back({name, argument.substr(equals + 1)});
-    } else if (i + 1 < arguments.size() && !LooksLikeOption(arguments[i + 1])) {
-      split.push_back({name, arguments[++i]});
-    } else {
-      return UsageError{std::string(name) + ": Wert fehlt"};
-    }
-  }
-  return split;
-}
-
-// The option a refused journey value was given with.
-std::string_view OptionOfField(journey::JourneyField field) {
-  switch (field) {
-    case journey::JourneyField::Latitude: return "--lat";
-    case journey::JourneyField::Longitude: return "--lon";
-    case journey::JourneyField::Day:
-    case journey::JourneyField::Month:
-    case journey::JourneyField::Year: return "--date";
-    case journey::JourneyField::Speed: return "--speed";
-    case journey::JourneyField::StepLength: return "--step";
-  }
-  return "--date";
-}
-
-Command ParseWalk(std::span<const std::string_view> arguments) {
-  static constexpr std::string_view valueOptions[] = {"--lat",       "--lon",   "--date", "--speed", "--step",
-                                                      "--max-hours", "--track", "--png",  "--bmp",   "--size"};
-  static constexpr std::string_view flagOptions[] = {"--json", "--cities"};
-  auto split = SplitOptions(arguments, "walk", valueOptions, flagOptions);
-  if (auto* error = std::get_if<UsageError>(&split)) return *error;
-
-  WalkOptions options;
-  journey::JourneyParameters& journey = options.journey;
-  // The texts as typed, for messages about refused values; the defaults otherwise.
-  std::string_view latitudeText = "51.45", longitudeText = "7.0", dateText = "22.12.2004";
-  std::string_view speedText = "5", stepText = "1", maxHoursText = "72";
-  bool trackGiven = false;
-  std::string_view pictureOnlyOption;  // --size or --cities, which need a picture
-  for (const Argument& a : std::get<std::vector<Argument>>(split)) {
-    std::optional<UsageError> error;
-    if (a.name == "--lat") {
-      error = ReadReal(a.name, a.value, journey.latitudeDeg);
-      latitudeText = a.value;
-    } else if (a.name == "--lon") {
-      error = ReadReal(a.name, a.value, journey.longitudeDeg);
-      longitudeText = a.value;
-    } else if (a.name == "--date") {
-      error = ReadDate(a.name, a.value, journey.date);
-      dateText = a.value;
-    } else if (a.name == "--speed") {
-      error = ReadReal(a.name, a.value, journey.speed);
-      speedText = a.value;
-    } else if (a.name == "--step") {
-      error = ReadReal(a.name, a.value, journey.stepLength);
-      stepText = a.value;
-    } else if (a.name == "--max-hours") {
-      error = ReadReal(a.name, a.value, options.maxHours);
-      maxHoursText = a.value;
-    } else if (a.name == "--track") {
-      options.trackPath = std::string(a.value);
-      trackGiven = true;
-    } else if (a.name == "--json") {
-      options.json = true;
-    } else if (a.name == "--png" || a.name == "--bmp") {
-      if (a.value.empty()) return UsageError{std::string(a.name) + ": Dateiname fehlt"};
-      (a.name == "--png" ? options.picture.pngPath : options.picture.bmpPath) = std::string(a.value);
-    } else if (a.name == "--size") {
-      error = ReadSize(a.name, a.value, options.picture);
-      pictureOnlyOption = a.name;
-    } else if (a.name == "--cities") {
-      options.picture.cities = true;
-      pictureOnlyOption = a.name;
-    }
-    if (error) return *error;
-  }
-
-  if (const auto problem = journey::CheckJourneyParameters(journey)) {
-    const std::string_view option = OptionOfField(problem->field);
-    const std::string_view text = option == "--lat"     ? latitudeText
-                                  : option == "--lon"   ? longitudeText
-                                  : option == "--speed" ? speedText
-                                  : option == "--step"  ? stepText
-                                                        : dateText;
-    return Refused(option, text, problem->message);
-  }
-  if (!(options.maxHours > 0.0L) || !std::isfinite(options.maxHours))
-    return UsageError{OptionAndValue("--max-hours", maxHoursText) +
-                      ": Die Höchstdauer muss größer als 0 h und endlich sein."};
-  if (!StepLimit(options.maxHours, journey.stepLength / journey.speed))
-    return UsageError{OptionAndValue("--max-hours", maxHoursText) +
-                      ": Die Höchstdauer ist zu groß: mehr als 2147483647 Schritte."};
-  if (trackGiven) {
-    const auto format = TrackFormatOfPath(options.trackPath);
-    if (!format)
-      return UsageError{OptionAndValue("--track", options.trackPath) +
-                        ": unbekanntes Format; der Name muss auf .gpx, .geojson oder .csv enden"};
-    options.trackFormat = *format;
-  }
-  if (!pictureOnlyOption.empty() && !options.picture.Requested())
-    return UsageError{std::string(pictureOnlyOption) + " gilt nur für Bilder: mit --png oder --bmp angeben"};
-
-  journey::ParameterTexts& texts = options.texts;
-  texts.LatitudeText = base::Utf8ToLatin1(latitudeText);
-  texts.LongitudeText = base::Utf8ToLatin1(longitudeText);
-  SplitDateText(dateText, texts);
-  texts.SpeedText = base::Utf8ToLatin1(speedText);
-  texts.StepText = base::Utf8ToLatin1(stepText);
-  texts.CitiesAnswer = options.picture.cities ? 'j' : 'n';
-  texts.DrawCities = options.picture.cities;
-  return options;
+std::optional<Refusal> TrackRefusal(const Settings& settings) {
+  if (settings.Typed(OptionId::Track) && !TrackFormatOfPath(settings.Text(OptionId::Track)))
+    return Refusal{"unbekanntes Format; der Name muss auf .gpx, .geojson oder .csv enden"};
+  return std::nullopt;
 }
 
 // A clock time in h.mm within one day: 0.00 … 23.59, minutes below 60.
@@ -272,65 +258,327 @@ bool IsClockOfOneDay(long double clockHm) {
   return minutes < 60.0L - 1e-9L;  // the tolerance lets 12.5999… pass, not 12.60
 }
 
-Command ParseSun(std::span<const std::string_view> arguments) {
-  static constexpr std::string_view valueOptions[] = {"--lat", "--lon", "--date", "--time", "--jd"};
-  static constexpr std::string_view flagOptions[] = {"--json"};
-  auto split = SplitOptions(arguments, "sun", valueOptions, flagOptions);
-  if (auto* error = std::get_if<UsageError>(&split)) return *error;
+// With --jd the clock is the Julian date's, as for DateRefusal.
+std::optional<Refusal> ClockRefusal(const Settings& settings) {
+  if (settings.Typed(OptionId::JulianDate) || IsClockOfOneDay(settings.Real(OptionId::Clock))) return std::nullopt;
+  return Refusal{"Die Uhrzeit muss zwischen 0.00 und 23.59 liegen (Stunden.Minuten)."};
+}
 
-  SunOptions options;
-  std::string_view latitudeText = "51.45", longitudeText = "7.0", dateText = "22.12.2004";
-  std::string_view clockText = "12.00", julianDateText;
-  bool dateOrTimeGiven = false;
-  for (const Argument& a : std::get<std::vector<Argument>>(split)) {
-    std::optional<UsageError> error;
-    if (a.name == "--lat") {
-      error = ReadReal(a.name, a.value, options.latitudeDeg);
-      latitudeText = a.value;
-    } else if (a.name == "--lon") {
-      error = ReadReal(a.name, a.value, options.longitudeDeg);
-      longitudeText = a.value;
-    } else if (a.name == "--date") {
-      error = ReadDate(a.name, a.value, options.date);
-      dateText = a.value;
-      dateOrTimeGiven = true;
-    } else if (a.name == "--time") {
-      error = ReadReal(a.name, a.value, options.clockHm);
-      clockText = a.value;
-      dateOrTimeGiven = true;
-    } else if (a.name == "--jd") {
-      long double julianDate = 0.0L;
-      error = ReadReal(a.name, a.value, julianDate);
-      options.julianDate = julianDate;
-      julianDateText = a.value;
-    } else if (a.name == "--json") {
-      options.json = true;
-    }
-    if (error) return *error;
+std::optional<Refusal> JulianDateRefusal(const Settings& settings) {
+  if (!settings.Typed(OptionId::JulianDate)) return std::nullopt;
+  if (settings.Typed(OptionId::Date) || settings.Typed(OptionId::Clock))
+    return Refusal{"steht für Datum und Uhrzeit: ohne --date und --time angeben", false};
+  const long double julianDate = settings.Real(OptionId::JulianDate);
+  if (!(julianDate >= 0.0L && julianDate <= LatestJulianDate))
+    return Refusal{"Das Julianische Datum muss zwischen 0 und 100000000000 liegen."};
+  return JourneyRefusal(journey::CheckYear(ClockInstantOfJulianDate(julianDate).date.Year));
+}
+
+// One option of the calculator, for reading it, checking it and describing it.
+struct OptionEntry {
+  OptionId id;
+  std::string_view name;         // "--lat"
+  std::string_view shortName{};  // "-h"; empty where the option has none
+  ValueKind kind;
+  std::string_view valueName{};    // the value in the usage text: GRAD, DATEI
+  std::string_view defaultText{};  // the value where the option is not typed, as typed; empty: none
+  Check check = nullptr;           // nothing: every value that reads is accepted
+  std::string_view help{};         // the usage text's description, UTF-8, without the default
+  bool picturesOnly = false;       // shapes the pictures, so needs --png or --bmp
+};
+
+constexpr OptionEntry Options[] = {
+    {.id = OptionId::Help, .name = "--help", .shortName = "-h", .kind = ValueKind::Flag},
+    {.id = OptionId::Latitude,
+     .name = "--lat",
+     .kind = ValueKind::Real,
+     .valueName = "GRAD",
+     .defaultText = journey::DefaultWalk.latitudeDeg.text,
+     .check = LatitudeRefusal,
+     .help = "geographische Breite des Startorts, Nord positiv"},
+    {.id = OptionId::Longitude,
+     .name = "--lon",
+     .kind = ValueKind::Real,
+     .valueName = "GRAD",
+     .defaultText = journey::DefaultWalk.longitudeDeg.text,
+     .check = LongitudeRefusal,
+     .help = "geographische Länge des Startorts, Ost positiv"},
+    {.id = OptionId::Date,
+     .name = "--date",
+     .kind = ValueKind::Date,
+     .valueName = "T.M.JJJJ",
+     .defaultText = journey::DefaultWalk.date.text,
+     .check = DateRefusal,
+     .help = "Datum, Jahre astronomisch gezählt, z. B. 1.1.-500"},
+    {.id = OptionId::Speed,
+     .name = "--speed",
+     .kind = ValueKind::Real,
+     .valueName = "KM/H",
+     .defaultText = journey::DefaultWalk.speed.text,
+     .check = SpeedRefusal,
+     .help = "Geschwindigkeit"},
+    {.id = OptionId::Step,
+     .name = "--step",
+     .kind = ValueKind::Real,
+     .valueName = "KM",
+     .defaultText = journey::DefaultWalk.stepLength.text,
+     .check = StepRefusal,
+     .help = "Integrationsintervall, die Länge eines Schritts"},
+    {.id = OptionId::MaxHours,
+     .name = "--max-hours",
+     .kind = ValueKind::Real,
+     .valueName = "H",
+     .defaultText = "72",
+     .check = MaxHoursRefusal,
+     .help = "geht die Sonne nicht unter, endet der Weg nach H Stunden"},
+    {.id = OptionId::Json, .name = "--json", .kind = ValueKind::Flag, .help = "Ergebnis als ein JSON-Objekt"},
+    {.id = OptionId::Track,
+     .name = "--track",
+     .kind = ValueKind::Text,
+     .valueName = "DATEI",
+     .check = TrackRefusal,
+     .help = "Weg Schritt für Schritt in DATEI schreiben: .gpx, .geojson oder .csv"},
+    {.id = OptionId::Png,
+     .name = "--png",
+     .kind = ValueKind::FileName,
+     .valueName = "DATEI",
+     .help = "das Bild, das das Fenster am Ende des Weges zeigt, als PNG in DATEI schreiben; die Kartendateien "
+             "(ERDE_1.BIN, grenze_1.bin, CITY.DAT, UmgebungEssenk.jpg) werden im Arbeitsverzeichnis gesucht"},
+    {.id = OptionId::Bmp,
+     .name = "--bmp",
+     .kind = ValueKind::FileName,
+     .valueName = "DATEI",
+     .help = "dasselbe Bild als BMP"},
+    {.id = OptionId::Size,
+     .name = "--size",
+     .kind = ValueKind::Size,
+     .valueName = "BxH",
+     .defaultText = "1920x1080",
+     .help = "Größe des Bildes in Pixeln",
+     .picturesOnly = true},
+    {.id = OptionId::Cities,
+     .name = "--cities",
+     .kind = ValueKind::Flag,
+     .help = "Städte in das Bild zeichnen (wie die Antwort j)",
+     .picturesOnly = true},
+    {.id = OptionId::Clock,
+     .name = "--time",
+     .kind = ValueKind::Real,
+     .valueName = "H.MM",
+     .defaultText = "12.00",
+     .check = ClockRefusal,
+     .help = "Uhrzeit, Stunden.Minuten, MEZ = UT + 1 h"},
+    {.id = OptionId::JulianDate,
+     .name = "--jd",
+     .kind = ValueKind::Real,
+     .valueName = "JD",
+     .check = JulianDateRefusal,
+     .help = "Julianisches Datum (UT) statt --date und --time; der Tag ist das Datum dieses Zeitpunkts in MEZ"},
+};
+
+constexpr bool ListedInIdOrder() {
+  for (std::size_t i = 0; i < std::size(Options); ++i)
+    if (Index(Options[i].id) != i) return false;
+  return std::size(Options) == OptionCount;
+}
+static_assert(ListedInIdOrder(), "Options is indexed by OptionId");
+
+constexpr const OptionEntry& Entry(OptionId id) { return Options[Index(id)]; }
+
+// An option as a command lists it. A command's options that it takes as the command
+// before it does are described together by a line that refers to that command.
+struct OptionUse {
+  OptionId id;
+  bool asBefore = false;
+};
+
+Command WalkCommand(const Settings& settings);
+Command SunCommand(const Settings& settings);
+
+struct CommandEntry {
+  std::string_view name;
+  std::string_view summary;            // the usage text's description, UTF-8
+  std::span<const OptionUse> options;  // in the order of the usage text and of the checks
+  Command (*build)(const Settings& settings);
+};
+
+// The walk's checks run in the order the prompts ask, then the calculator's own limits.
+constexpr OptionUse WalkOptionList[] = {
+    {OptionId::Latitude}, {OptionId::Longitude}, {OptionId::Date}, {OptionId::Speed},
+    {OptionId::Step},     {OptionId::MaxHours},  {OptionId::Json}, {OptionId::Track},
+    {OptionId::Png},      {OptionId::Bmp},       {OptionId::Size}, {OptionId::Cities},
+};
+
+constexpr OptionUse SunOptionList[] = {
+    {.id = OptionId::Latitude, .asBefore = true},
+    {.id = OptionId::Longitude, .asBefore = true},
+    {.id = OptionId::Date, .asBefore = true},
+    {.id = OptionId::Clock},
+    {.id = OptionId::JulianDate},
+    {.id = OptionId::Json},
+};
+
+constexpr CommandEntry Commands[] = {
+    {"walk",
+     "geht vom Startort bei Sonnenaufgang immer auf die Sonne zu, bis sie untergeht, und gibt die Zusammenfassung "
+     "des Weges aus.",
+     WalkOptionList, WalkCommand},
+    {"sun",
+     "Stand der Sonne an einem Ort zu einem Zeitpunkt, dazu Tagesart, Sonnenaufgang und Sonnenuntergang dieses "
+     "Tages.",
+     SunOptionList, SunCommand},
+};
+
+bool IsCalled(const OptionEntry& option, std::string_view name) {
+  return name == option.name || (!option.shortName.empty() && name == option.shortName);
+}
+
+// The commands to choose from, for a command line without a known one.
+std::string CommandChoice() {
+  std::string choice;
+  for (const CommandEntry& command : Commands) {
+    if (!choice.empty()) choice += " oder ";
+    choice += command.name;
   }
+  return choice + " (" + std::string(Entry(OptionId::Help).name) + " zeigt die Aufrufe)";
+}
 
-  if (auto problem = journey::CheckLatitude(options.latitudeDeg))
-    return Refused("--lat", latitudeText, problem->message);
-  if (auto problem = journey::CheckLongitude(options.longitudeDeg))
-    return Refused("--lon", longitudeText, problem->message);
-  options.longitudeDeg = journey::FoldedLongitude(options.longitudeDeg);
-  if (options.julianDate) {
-    if (dateOrTimeGiven) return UsageError{"--jd steht für Datum und Uhrzeit: ohne --date und --time angeben"};
-    if (!(*options.julianDate >= 0.0L && *options.julianDate <= LatestJulianDate))
-      return UsageError{OptionAndValue("--jd", julianDateText) +
-                        ": Das Julianische Datum muss zwischen 0 und 100000000000 liegen."};
+const OptionEntry* FindOption(const CommandEntry& command, std::string_view name) {
+  for (const OptionUse& use : command.options)
+    if (IsCalled(Entry(use.id), name)) return &Entry(use.id);
+  return nullptr;
+}
+
+struct Argument {
+  OptionId id;
+  std::string_view value;  // empty for a flag
+};
+
+// Splits a command's arguments into options and values: "--name value" or
+// "--name=value" for an option with a value, "--name" for a flag.
+std::variant<std::vector<Argument>, UsageError> SplitOptions(const CommandEntry& command,
+                                                             std::span<const std::string_view> arguments) {
+  std::vector<Argument> split;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (!argument.starts_with("-"))
+      return UsageError{"unerwartetes Argument " + Echo(argument) + " (Optionen beginnen mit --)"};
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    const OptionEntry* option = FindOption(command, name);
+    if (option == nullptr)
+      return UsageError{"unbekannte Option " + Echo(name) + " für " + std::string(command.name) + " (" +
+                        std::string(Entry(OptionId::Help).name) + " zeigt die Optionen)"};
+    if (option->kind == ValueKind::Flag) {
+      if (equals != std::string_view::npos) return UsageError{std::string(name) + " erwartet keinen Wert"};
+      split.push_back({option->id, {}});
+    } else if (equals != std::string_view::npos) {
+      split.push_back({option->id, argument.substr(equals + 1)});
+    } else if (i + 1 < arguments.size() && !LooksLikeOption(arguments[i + 1])) {
+      split.push_back({option->id, arguments[++i]});
+    } else {
+      return UsageError{std::string(name) + ": Wert fehlt"};
+    }
+  }
+  return split;
+}
+
+std::optional<UsageError> Take(const OptionEntry& option, std::string_view text, Setting& setting) {
+  Reading reading = ReadValue(option.name, option.kind, text);
+  if (const auto* error = std::get_if<UsageError>(&reading)) return *error;
+  setting.text = text;
+  setting.value = std::get<Value>(reading);
+  return std::nullopt;
+}
+
+UsageError Refused(const OptionEntry& option, const Setting& setting, const Refusal& refusal) {
+  if (!refusal.ofTheValue) return {std::string(option.name) + " " + refusal.reason};
+  return {OptionAndValue(option.name, setting.text) + ": " + refusal.reason};
+}
+
+// An option that shapes the pictures where none is asked for: the last one typed.
+std::optional<UsageError> PictureOptionWithoutPicture(const CommandEntry& command, const Settings& settings) {
+  if (settings.Typed(OptionId::Png) || settings.Typed(OptionId::Bmp)) return std::nullopt;
+  const OptionEntry* last = nullptr;
+  for (const OptionUse& use : command.options) {
+    const Setting& setting = settings[use.id];
+    if (!Entry(use.id).picturesOnly || !setting.typed) continue;
+    if (last == nullptr || setting.position > settings[last->id].position) last = &Entry(use.id);
+  }
+  if (last == nullptr) return std::nullopt;
+  return UsageError{std::string(last->name) + " gilt nur für Bilder: mit --png oder --bmp angeben"};
+}
+
+// The settings of a command's options: the defaults, then the arguments read in their
+// order, then each option checked in the command's order. The first problem found is
+// the result.
+std::variant<Settings, UsageError> ReadSettings(const CommandEntry& command,
+                                                std::span<const std::string_view> arguments) {
+  auto split = SplitOptions(command, arguments);
+  if (const auto* error = std::get_if<UsageError>(&split)) return *error;
+  Settings settings;
+  for (const OptionUse& use : command.options) {
+    const OptionEntry& option = Entry(use.id);
+    if (option.defaultText.empty()) continue;
+    if (auto error = Take(option, option.defaultText, settings[use.id])) return *error;
+  }
+  const std::vector<Argument>& typed = std::get<std::vector<Argument>>(split);
+  for (std::size_t position = 0; position < typed.size(); ++position) {
+    Setting& setting = settings[typed[position].id];
+    if (auto error = Take(Entry(typed[position].id), typed[position].value, setting)) return *error;
+    setting.typed = true;
+    setting.position = position;
+  }
+  for (const OptionUse& use : command.options) {
+    const OptionEntry& option = Entry(use.id);
+    if (option.check == nullptr) continue;
+    if (auto refusal = option.check(settings)) return Refused(option, settings[use.id], *refusal);
+  }
+  if (auto error = PictureOptionWithoutPicture(command, settings)) return *error;
+  return settings;
+}
+
+Command WalkCommand(const Settings& settings) {
+  WalkOptions options;
+  options.journey = {settings.Real(OptionId::Latitude), settings.Real(OptionId::Longitude),
+                     settings.Date(OptionId::Date), settings.Real(OptionId::Speed), settings.Real(OptionId::Step)};
+  options.maxHours = settings.Real(OptionId::MaxHours);
+  options.json = settings.Typed(OptionId::Json);
+  options.trackPath = std::string(settings.Text(OptionId::Track));
+  options.trackFormat = TrackFormatOfPath(options.trackPath).value_or(TrackFormat::Csv);
+  const PictureSize size = settings.Size(OptionId::Size);
+  options.picture = {std::string(settings.Text(OptionId::Png)), std::string(settings.Text(OptionId::Bmp)), size.width,
+                     size.height, settings.Typed(OptionId::Cities)};
+
+  // The texts as typed, as the start screen of a picture prints them.
+  journey::ParameterTexts& texts = options.texts;
+  texts.LatitudeText = base::Utf8ToLatin1(settings.Text(OptionId::Latitude));
+  texts.LongitudeText = base::Utf8ToLatin1(settings.Text(OptionId::Longitude));
+  const std::string_view date = settings.Text(OptionId::Date);
+  texts.DayText = base::Utf8ToLatin1(journey::DatePart(date, 0));
+  texts.MonthText = base::Utf8ToLatin1(journey::DatePart(date, 1));
+  texts.YearText = base::Utf8ToLatin1(journey::DatePart(date, 2));
+  texts.SpeedText = base::Utf8ToLatin1(settings.Text(OptionId::Speed));
+  texts.StepText = base::Utf8ToLatin1(settings.Text(OptionId::Step));
+  texts.CitiesAnswer = options.picture.cities ? 'j' : 'n';
+  texts.DrawCities = options.picture.cities;
+  return options;
+}
+
+Command SunCommand(const Settings& settings) {
+  SunOptions options;
+  options.latitudeDeg = settings.Real(OptionId::Latitude);
+  options.longitudeDeg = journey::FoldedLongitude(settings.Real(OptionId::Longitude));
+  options.json = settings.Typed(OptionId::Json);
+  if (settings.Typed(OptionId::JulianDate)) {
+    options.julianDate = settings.Real(OptionId::JulianDate);
     const ClockInstant instant = ClockInstantOfJulianDate(*options.julianDate);
-    if (auto problem = journey::CheckYear(instant.date.Year)) return Refused("--jd", julianDateText, problem->message);
     options.date = instant.date;
     options.clockHm = astro::HoursToHm(instant.clockHours);
-    return options;
+  } else {
+    options.date = settings.Date(OptionId::Date);
+    options.clockHm = settings.Real(OptionId::Clock);
   }
-  if (auto problem = journey::CheckMonth(options.date.Month)) return Refused("--date", dateText, problem->message);
-  if (auto problem = journey::CheckYear(options.date.Year)) return Refused("--date", dateText, problem->message);
-  if (auto problem = journey::CheckDay(options.date)) return Refused("--date", dateText, problem->message);
-  if (!IsClockOfOneDay(options.clockHm))
-    return UsageError{OptionAndValue("--time", clockText) +
-                      ": Die Uhrzeit muss zwischen 0.00 und 23.59 liegen (Stunden.Minuten)."};
   return options;
 }
 
@@ -339,6 +587,110 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
   const std::string_view tail = text.substr(text.size() - ending.size());
   return std::equal(tail.begin(), tail.end(), ending.begin(),
                     [](char a, char b) { return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b; });
+}
+
+// The usage text is laid out for a terminal of 80 columns.
+constexpr std::size_t UsageWidth = 80;
+// An option's description starts in this column, or this many spaces after a longer
+// option; so does a command's description after the longest command name.
+constexpr std::size_t DescriptionColumn = 20;
+constexpr std::size_t DescriptionGap = 3;
+
+constexpr std::string_view UsageNotes = "Zahlen dürfen ein Dezimalkomma haben. Alle Uhrzeiten sind MEZ (UT + 1 h).\n"
+                                        "Rückgabewert: 0 fertig, 1 Schreibfehler, 2 falscher Aufruf, 3 Kartendatei\n"
+                                        "fehlt oder ist beschädigt.\n";
+
+// The columns UTF-8 text takes on a terminal: one per character.
+std::size_t Columns(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string PaddedTo(std::string text, std::size_t column) {
+  const std::size_t columns = Columns(text);
+  text.append(std::max(column, columns + DescriptionGap) - columns, ' ');
+  return text;
+}
+
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t space = std::min(text.find(' ', start), text.size());
+    words.emplace_back(text.substr(start, space - start));
+    start = space + 1;
+  }
+  return words;
+}
+
+// head followed by the words, a line broken before each word that would reach past
+// UsageWidth; the lines after the first are indented by indent columns.
+std::string Wrapped(std::string head, const std::vector<std::string>& words, std::size_t indent) {
+  std::string text = std::move(head);
+  std::size_t column = Columns(text);
+  bool lineStart = true;
+  for (const std::string& word : words) {
+    if (!lineStart && column + 1 + Columns(word) > UsageWidth) {
+      text += '\n';
+      text.append(indent, ' ');
+      column = indent;
+      lineStart = true;
+    }
+    if (!lineStart) {
+      text += ' ';
+      ++column;
+    }
+    text += word;
+    column += Columns(word);
+    lineStart = false;
+  }
+  return text;
+}
+
+// "--lat GRAD": an option as the usage text writes it.
+std::string Usage(const OptionEntry& option) {
+  std::string usage(option.name);
+  if (option.kind != ValueKind::Flag) usage.append(" ").append(option.valueName);
+  return usage;
+}
+
+std::string SynopsisLines(const CommandEntry& command, std::size_t nameWidth) {
+  std::string head = "  ";
+  head.append(ProgramName).append(" ").append(command.name).append(nameWidth - Columns(command.name) + 1, ' ');
+  std::vector<std::string> words;
+  for (const OptionUse& use : command.options) words.push_back(std::string("[").append(Usage(Entry(use.id))) + "]");
+  const std::size_t indent = Columns(head);
+  return Wrapped(std::move(head), words, indent) + "\n";
+}
+
+// The default follows the description's last line, even past the last column.
+std::string OptionLines(const OptionEntry& option) {
+  std::string lines = Wrapped(PaddedTo("  " + Usage(option), DescriptionColumn), Words(option.help), DescriptionColumn);
+  if (!option.defaultText.empty()) lines += " (" + std::string(option.defaultText) + ")";
+  return lines + "\n";
+}
+
+std::string SharedOptionsLine(std::span<const OptionUse> shared, std::string_view commandBefore) {
+  std::string names;
+  for (const OptionUse& use : shared) names += (names.empty() ? "" : ", ") + Usage(Entry(use.id));
+  return PaddedTo("  " + names, DescriptionColumn) + "wie bei " + std::string(commandBefore) + "\n";
+}
+
+std::string CommandSection(const CommandEntry& command, const CommandEntry* before, std::size_t nameWidth) {
+  std::string section = Wrapped(PaddedTo(std::string(command.name), nameWidth + DescriptionGap), Words(command.summary),
+                                nameWidth + DescriptionGap) +
+                        "\n";
+  const std::span<const OptionUse> options = command.options;
+  for (std::size_t i = 0; i < options.size();) {
+    std::size_t end = i + 1;
+    if (options[i].asBefore && before != nullptr) {
+      while (end < options.size() && options[end].asBefore) ++end;
+      section += SharedOptionsLine(options.subspan(i, end - i), before->name);
+    } else {
+      section += OptionLines(Entry(options[i].id));
+    }
+    i = end;
+  }
+  return section;
 }
 
 }  // namespace
@@ -353,55 +705,32 @@ std::optional<TrackFormat> TrackFormatOfPath(std::string_view path) {
 
 Command ParseCommandLine(std::span<const std::string_view> arguments) {
   for (std::string_view argument : arguments)
-    if (argument == "--help" || argument == "-h") return HelpRequest{};
-  if (arguments.empty()) return UsageError{"kein Befehl angegeben: walk oder sun (--help zeigt die Aufrufe)"};
-  const std::string_view command = arguments.front();
-  if (command == "help") return HelpRequest{};
-  if (command == "walk") return ParseWalk(arguments.subspan(1));
-  if (command == "sun") return ParseSun(arguments.subspan(1));
-  return UsageError{"unbekannter Befehl " + Echo(command) + ": walk oder sun (--help zeigt die Aufrufe)"};
+    if (IsCalled(Entry(OptionId::Help), argument)) return HelpRequest{};
+  if (arguments.empty()) return UsageError{"kein Befehl angegeben: " + CommandChoice()};
+  const std::string_view name = arguments.front();
+  if (name == "help") return HelpRequest{};
+  for (const CommandEntry& command : Commands) {
+    if (command.name != name) continue;
+    auto settings = ReadSettings(command, arguments.subspan(1));
+    if (const auto* error = std::get_if<UsageError>(&settings)) return *error;
+    return command.build(std::get<Settings>(settings));
+  }
+  return UsageError{"unbekannter Befehl " + Echo(name) + ": " + CommandChoice()};
 }
 
-std::string_view UsageText() {
-  return R"(Aufruf:
-  sonnenpfad-cli walk [--lat GRAD] [--lon GRAD] [--date T.M.JJJJ] [--speed KM/H]
-                      [--step KM] [--max-hours H] [--json] [--track DATEI]
-                      [--png DATEI] [--bmp DATEI] [--size BxH] [--cities]
-  sonnenpfad-cli sun  [--lat GRAD] [--lon GRAD] [--date T.M.JJJJ] [--time H.MM]
-                      [--jd JD] [--json]
-  sonnenpfad-cli --help
-
-walk   geht vom Startort bei Sonnenaufgang immer auf die Sonne zu, bis sie
-       untergeht, und gibt die Zusammenfassung des Weges aus.
-  --lat GRAD        geographische Breite des Startorts, Nord positiv (51.45)
-  --lon GRAD        geographische Länge des Startorts, Ost positiv (7.0)
-  --date T.M.JJJJ   Datum, Jahre astronomisch gezählt, z. B. 1.1.-500 (22.12.2004)
-  --speed KM/H      Geschwindigkeit (5)
-  --step KM         Integrationsintervall, die Länge eines Schritts (1)
-  --max-hours H     geht die Sonne nicht unter, endet der Weg nach H Stunden (72)
-  --json            Ergebnis als ein JSON-Objekt
-  --track DATEI     Weg Schritt für Schritt in DATEI schreiben: .gpx, .geojson
-                    oder .csv
-  --png DATEI       das Bild, das das Fenster am Ende des Weges zeigt, als PNG
-                    in DATEI schreiben; die Kartendateien (ERDE_1.BIN,
-                    grenze_1.bin, CITY.DAT, UmgebungEssenk.jpg) werden im
-                    Arbeitsverzeichnis gesucht
-  --bmp DATEI       dasselbe Bild als BMP
-  --size BxH        Größe des Bildes in Pixeln (1920x1080)
-  --cities          Städte in das Bild zeichnen (wie die Antwort j)
-
-sun    Stand der Sonne an einem Ort zu einem Zeitpunkt, dazu Tagesart,
-       Sonnenaufgang und Sonnenuntergang dieses Tages.
-  --lat GRAD, --lon GRAD, --date T.M.JJJJ   wie bei walk
-  --time H.MM       Uhrzeit, Stunden.Minuten, MEZ = UT + 1 h (12.00)
-  --jd JD           Julianisches Datum (UT) statt --date und --time; der Tag ist
-                    das Datum dieses Zeitpunkts in MEZ
-  --json            Ergebnis als ein JSON-Objekt
-
-Zahlen dürfen ein Dezimalkomma haben. Alle Uhrzeiten sind MEZ (UT + 1 h).
-Rückgabewert: 0 fertig, 1 Schreibfehler, 2 falscher Aufruf, 3 Kartendatei
-fehlt oder ist beschädigt.
-)";
+std::string UsageText() {
+  std::size_t nameWidth = 0;
+  for (const CommandEntry& command : Commands) nameWidth = std::max(nameWidth, Columns(command.name));
+  std::string text = "Aufruf:\n";
+  for (const CommandEntry& command : Commands) text += SynopsisLines(command, nameWidth);
+  text.append("  ").append(ProgramName).append(" ").append(Entry(OptionId::Help).name).append("\n");
+  const CommandEntry* before = nullptr;
+  for (const CommandEntry& command : Commands) {
+    text += '\n';
+    text += CommandSection(command, before, nameWidth);
+    before = &command;
+  }
+  return text + "\n" + std::string(UsageNotes);
 }
 
 }  // namespace cli

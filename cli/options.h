@@ -8,10 +8,14 @@
 #include <variant>
 
 #include "astro/time.h"
+#include "journey/default_walk.h"
 #include "journey/parameter_check.h"
 #include "journey/parameter_texts.h"
 
 namespace cli {
+
+// The calculator's name, as its usage text and its messages begin.
+inline constexpr std::string_view ProgramName = "sonnenpfad-cli";
 
 // The track formats, chosen by the file name's extension (any case).
 enum class TrackFormat { Gpx, GeoJson, Csv };
@@ -42,8 +46,8 @@ inline constexpr std::int32_t MaxPictureSide = 10000;
 
 // `walk`: one whole walk from sunrise, as the window would run it.
 struct WalkOptions {
-  // The program's default walk: the defaults of the prompts.
-  journey::JourneyParameters journey{51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L};
+  // The program's default walk where no option changes it.
+  journey::JourneyParameters journey = journey::DefaultWalk.Parameters();
   long double maxHours = DefaultMaxHours;  // > 0, finite
   bool json = false;
   std::string trackPath;                       // empty: no track is written
@@ -56,9 +60,9 @@ struct WalkOptions {
 
 // `sun`: the Sun for one place and instant, and that date's sunrise and sunset.
 struct SunOptions {
-  long double latitudeDeg = 51.45L;  // north positive, inside (-90, 90)
-  long double longitudeDeg = 7.0L;   // east positive, folded into [-180, 180]
-  astro::DateRec date{22, 12, 2004};
+  long double latitudeDeg = journey::DefaultWalk.latitudeDeg.value;    // north positive, inside (-90, 90)
+  long double longitudeDeg = journey::DefaultWalk.longitudeDeg.value;  // east positive, folded into [-180, 180]
+  astro::DateRec date = journey::DefaultWalk.date.value;
   long double clockHm = 12.00L;  // h.mm of the clock, UT + 1 h, 0.00 … 23.59
   // Julian date (UT) given in place of date and clock; the date and clock time are
   // then those of this instant on the clock.
@@ -86,6 +90,6 @@ using Command = std::variant<HelpRequest, WalkOptions, SunOptions, UsageError>;
 Command ParseCommandLine(std::span<const std::string_view> arguments);
 
 // The usage text for --help, UTF-8, ending in a line break.
-std::string_view UsageText();
+std::string UsageText();
 
 }  // namespace cli

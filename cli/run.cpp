@@ -17,8 +17,6 @@ namespace cli {
 
 namespace {
 
-constexpr std::string_view ProgramName = "sonnenpfad-cli";
-
 void Complain(std::ostream& err, std::string_view message) { err << ProgramName << ": " << message << '\n'; }
 
 // The results are only delivered when the standard output took them all.

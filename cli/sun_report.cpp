@@ -32,10 +32,11 @@ SunReport ComputeSunReport(const SunOptions& options) {
       astro::SunEquatorial(report.julianDate, options.date, longitude, sinObliquity, cosObliquity);
   report.rightAscension = sun.rightAscension;
   report.declination = sun.declination;
-  report.azimuth = sun.rightAscension;
-  report.altitude = sun.declination;
-  astro::EquatorialToHorizontal(report.azimuth, report.altitude, std::sin(latitude), std::cos(latitude),
-                                astro::LocalSiderealTime(options.date, options.clockHm, longitude));
+  const astro::Horizontal sky =
+      astro::EquatorialToHorizontal(sun.rightAscension, sun.declination, std::sin(latitude), std::cos(latitude),
+                                    astro::LocalSiderealTime(options.date, options.clockHm, longitude));
+  report.azimuth = sky.azimuth;
+  report.altitude = sky.altitude;
 
   // As PrepareJourney does it: the Sun of 12.00 on the date, then sunrise.
   journey::JourneyState state;

@@ -18,13 +18,34 @@ struct JourneyParameters {
   long double stepLength = 0.0L;  // km
 };
 
+// The answers of a walk, in the order the prompts ask them.
 enum class JourneyField { Latitude, Longitude, Day, Month, Year, Speed, StepLength };
 
-// Why a value is refused: the field and one short German sentence (Latin-1).
+// The rules a value can break; each names its bound as a problem's limit.
+enum class ParameterRule {
+  OffThePoles,     // |value| < limit (degrees): at a pole no direction leads anywhere
+  Finite,          // a finite number; no limit
+  MonthOfTheYear,  // 1 … limit
+  DayOfTheMonth,   // 1 … limit, the days of the month in its calendar
+  NotBefore,       // value >= limit
+  GreaterThan,     // value > limit, and finite
+  AtMost,          // value <= limit
+  StepDuration,    // a step lasts at most limit hours at the speed given
+  StepsPerDay,     // PlanningHorizon hours take at most limit steps
+};
+
+// Why a value is refused: the answer at fault, the rule it breaks and the rule's
+// bound in the answer's unit (degrees, days, months, years, km/h, km; hours for
+// StepDuration, steps for StepsPerDay; 0 where the rule has none).
 struct ParameterProblem {
   JourneyField field;
-  std::string message;
+  ParameterRule rule;
+  long double limit;
 };
+
+// The reason for a refusal as one short German sentence, Latin-1: the prompts write
+// it under the title page, the calculator after the option and its value.
+std::string RefusalText(const ParameterProblem& problem);
 
 // Limits that keep every walk defined and finite.
 inline constexpr std::int32_t EarliestYear = -4711;  // the day count is exact from here on

@@ -36,13 +36,12 @@ long double TransitTime(long double rightAscension, long double noonSiderealTime
 }
 
 long double AzimuthAtClock(const JourneyState& state, long double clockHours) {
-  long double azimuth = state.SunRightAscension;
-  long double altitude = state.SunDeclination;
   const long double latitude = state.Position.Latitude;
-  astro::EquatorialToHorizontal(
-      azimuth, altitude, astro::Sin(latitude), astro::Cos(latitude),
-      astro::LocalSiderealTime(state.JourneyDate, astro::HoursToHm(clockHours), state.Position.Longitude));
-  return azimuth;
+  const long double siderealTime =
+      astro::LocalSiderealTime(state.JourneyDate, astro::HoursToHm(clockHours), state.Position.Longitude);
+  const astro::Horizontal sun = astro::EquatorialToHorizontal(state.SunRightAscension, state.SunDeclination,
+                                                              astro::Sin(latitude), astro::Cos(latitude), siderealTime);
+  return sun.azimuth;
 }
 
 }  // namespace

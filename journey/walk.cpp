@@ -87,13 +87,14 @@ void UpdateSunEquatorial(JourneyState& state, long double julianDate) {
 }
 
 void UpdateSunHorizontal(JourneyState& state, long double clockHours) {
-  state.SunAzimuth = state.SunRightAscension;
-  state.SunAltitude = state.SunDeclination;
   const long double latitude = state.Position.Latitude;
   const long double siderealTime =
       astro::LocalSiderealTime(state.JourneyDate, astro::HoursToHm(clockHours), state.Position.Longitude);
   const astro::SineCosine observer = astro::SinCos(latitude);
-  astro::EquatorialToHorizontal(state.SunAzimuth, state.SunAltitude, observer.sine, observer.cosine, siderealTime);
+  const astro::Horizontal sun = astro::EquatorialToHorizontal(state.SunRightAscension, state.SunDeclination,
+                                                              observer.sine, observer.cosine, siderealTime);
+  state.SunAzimuth = sun.azimuth;
+  state.SunAltitude = sun.altitude;
 }
 
 void PrepareJourney(JourneyState& state) {

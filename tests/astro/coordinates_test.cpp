@@ -58,28 +58,26 @@ TEST(EquatorialToHorizontal, MeridianSidesAndTextbookExample) {
   };
   for (const HorizonCase& c : cases) {
     SCOPED_TRACE(c.name);
-    long double azimuth = 1.0L;  // right ascension chosen so that H = θ − α
-    long double altitude = c.declination;
-    EquatorialToHorizontal(azimuth, altitude, std::sin(c.latitude), std::cos(c.latitude), 1.0L + c.hourAngle);
-    EXPECT_NEAR(D(azimuth), D(c.azimuth), 2e-6);
-    EXPECT_NEAR(D(altitude), D(c.altitude), 2e-6);
+    // A right ascension of 1 and a sidereal time of 1 + H give the hour angle H.
+    const Horizontal sky =
+        EquatorialToHorizontal(1.0L, c.declination, std::sin(c.latitude), std::cos(c.latitude), 1.0L + c.hourAngle);
+    EXPECT_NEAR(D(sky.azimuth), D(c.azimuth), 2e-6);
+    EXPECT_NEAR(D(sky.altitude), D(c.altitude), 2e-6);
   }
 }
 
 TEST(EquatorialToHorizontal, DueNorthAndZenithGiveNorthNotNaN) {
   const long double latitude = 70.0L * DegreeFactor;
   // Lower culmination of a circumpolar Sun: exactly due north.
-  long double azimuth = 0.0L, altitude = 30.0L * DegreeFactor;
-  EquatorialToHorizontal(azimuth, altitude, std::sin(latitude), std::cos(latitude), Pi);
-  EXPECT_NEAR(std::fabs(D(azimuth)), D(Pi), 1e-15);
-  EXPECT_NEAR(D(altitude), D(10.0L * DegreeFactor), 1e-15);
+  const Horizontal north =
+      EquatorialToHorizontal(0.0L, 30.0L * DegreeFactor, std::sin(latitude), std::cos(latitude), Pi);
+  EXPECT_NEAR(std::fabs(D(north.azimuth)), D(Pi), 1e-15);
+  EXPECT_NEAR(D(north.altitude), D(10.0L * DegreeFactor), 1e-15);
 
   // The Sun in the zenith of an observer on the equator.
-  azimuth = 2.0L;
-  altitude = 0.0L;
-  EquatorialToHorizontal(azimuth, altitude, 0.0L, 1.0L, 2.0L);
-  EXPECT_FALSE(std::isnan(azimuth));
-  EXPECT_NEAR(D(altitude), D(HalfPi), 1e-15);
+  const Horizontal zenith = EquatorialToHorizontal(2.0L, 0.0L, 0.0L, 1.0L, 2.0L);
+  EXPECT_FALSE(std::isnan(zenith.azimuth));
+  EXPECT_NEAR(D(zenith.altitude), D(HalfPi), 1e-15);
 }
 
 TEST(AngularDistance, EqualSymmetricAndKnownDistances) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "astro/time.h"
+#include "journey/default_walk.h"
+#include "journey/parameter_texts.h"
 
 namespace cli {
 namespace {
@@ -28,23 +30,46 @@ std::string ErrorOf(std::vector<std::string_view> arguments) {
   return error != nullptr ? error->message : std::string("(no error)");
 }
 
-TEST(ParseCommandLine, WalkWithoutOptionsIsTheProgramsDefaultWalk) {
-  // The same walk as the prompts' default texts typed out, to the last bit.
+TEST(ParseCommandLine, WithoutOptionsTheDefaultWalkAndItsSun) {
+  // Not typing an option is typing its default text, to the last bit.
+  const journey::DefaultWalkAnswers& d = journey::DefaultWalk;
   const WalkOptions bare = ParseWalk({});
-  const WalkOptions typed =
-      ParseWalk({"--lat", "51.45", "--lon", "7.0", "--date", "22.12.2004", "--speed", "5", "--step", "1"});
+  const WalkOptions typed = ParseWalk({"--lat", d.latitudeDeg.text, "--lon", d.longitudeDeg.text, "--date", d.date.text,
+                                       "--speed", d.speed.text, "--step", d.stepLength.text, "--max-hours", "72"});
+  const journey::JourneyParameters expected = d.Parameters();
+  const journey::ParameterTexts promptTexts;
   for (const WalkOptions* o : {&bare, &typed}) {
-    EXPECT_EQ(o->journey.latitudeDeg, 51.45L);
-    EXPECT_EQ(o->journey.longitudeDeg, 7.0L);
-    EXPECT_EQ(o->journey.date.Day, 22);
-    EXPECT_EQ(o->journey.date.Month, 12);
-    EXPECT_EQ(o->journey.date.Year, 2004);
-    EXPECT_EQ(o->journey.speed, 5.0L);
-    EXPECT_EQ(o->journey.stepLength, 1.0L);
-    EXPECT_EQ(o->maxHours, 72.0L);
+    EXPECT_EQ(o->journey.latitudeDeg, expected.latitudeDeg);
+    EXPECT_EQ(o->journey.longitudeDeg, expected.longitudeDeg);
+    EXPECT_EQ(o->journey.date.Day, expected.date.Day);
+    EXPECT_EQ(o->journey.date.Month, expected.date.Month);
+    EXPECT_EQ(o->journey.date.Year, expected.date.Year);
+    EXPECT_EQ(o->journey.speed, expected.speed);
+    EXPECT_EQ(o->journey.stepLength, expected.stepLength);
+    EXPECT_EQ(o->maxHours, DefaultMaxHours);
     EXPECT_FALSE(o->json);
     EXPECT_TRUE(o->trackPath.empty());
+    // A picture's start screen shows what the window's prompts propose.
+    EXPECT_EQ(o->texts.LatitudeText, promptTexts.LatitudeText);
+    EXPECT_EQ(o->texts.LongitudeText, promptTexts.LongitudeText);
+    EXPECT_EQ(o->texts.DayText, promptTexts.DayText);
+    EXPECT_EQ(o->texts.MonthText, promptTexts.MonthText);
+    EXPECT_EQ(o->texts.YearText, promptTexts.YearText);
+    EXPECT_EQ(o->texts.SpeedText, promptTexts.SpeedText);
+    EXPECT_EQ(o->texts.StepText, promptTexts.StepText);
+    EXPECT_EQ(o->texts.CitiesAnswer, promptTexts.CitiesAnswer);
   }
+
+  const Command sun = Parse({"sun"});
+  ASSERT_TRUE(std::holds_alternative<SunOptions>(sun));
+  const SunOptions& s = std::get<SunOptions>(sun);
+  EXPECT_EQ(s.latitudeDeg, expected.latitudeDeg);
+  EXPECT_EQ(s.longitudeDeg, expected.longitudeDeg);
+  EXPECT_EQ(s.date.Day, expected.date.Day);
+  EXPECT_EQ(s.date.Month, expected.date.Month);
+  EXPECT_EQ(s.date.Year, expected.date.Year);
+  EXPECT_EQ(s.clockHm, 12.00L);
+  EXPECT_FALSE(s.julianDate);
 }
 
 TEST(ParseCommandLine, ReadsValuesAsThePromptsDo) {
@@ -144,6 +169,98 @@ TEST(ParseCommandLine, RefusesWithOneLineNamingTheOptionAndTheReason) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ErrorOf(c.arguments), c.expected);
   }
+}
+
+TEST(ParseCommandLine, GivesTheFirstProblemInAFixedOrder) {
+  // Unknown options before unreadable values, unreadable values in argument order
+  // before refused ones, refusals in the order the prompts ask, the calculator's own
+  // limits last.
+  const ErrorCase cases[] = {
+      {"unknown option after an unreadable value",
+       {"walk", "--lat", "x", "--foo"},
+       "unbekannte Option --foo für walk (--help zeigt die Optionen)"},
+      {"unreadable after refused",
+       {"walk", "--speed", "0", "--lat", "x"},
+       "--lat x: keine gültige Zahl (Fehler an Stelle 1)"},
+      {"unreadable values in argument order", {"walk", "--png=", "--lat", "x"}, "--png: Dateiname fehlt"},
+      {"latitude before speed",
+       {"walk", "--speed", "0", "--lat", "95"},
+       "--lat 95: Die Breite muss zwischen -90° und 90° liegen, ohne die Pole."},
+      {"month before year",
+       {"walk", "--date", "1.13.-5000"},
+       "--date 1.13.-5000: Der Monat muss zwischen 1 und 12 liegen."},
+      {"year before day",
+       {"walk", "--date", "31.2.-5000"},
+       "--date 31.2.-5000: Jahre vor -4711 werden nicht unterstützt."},
+      {"step before the time limit",
+       {"walk", "--max-hours", "0", "--step", "0"},
+       "--step 0: Das Integrationsintervall muss größer als 0 km sein."},
+      {"time limit before the track",
+       {"walk", "--track", "weg.txt", "--max-hours", "0"},
+       "--max-hours 0: Die Höchstdauer muss größer als 0 h und endlich sein."},
+      {"track before a picture option",
+       {"walk", "--cities", "--track", "weg.txt"},
+       "--track weg.txt: unbekanntes Format; der Name muss auf .gpx, .geojson oder .csv enden"},
+      {"the picture option typed last",
+       {"walk", "--cities", "--size", "640x480"},
+       "--size gilt nur für Bilder: mit --png oder --bmp angeben"},
+      {"the picture option typed last, the other way round",
+       {"walk", "--size", "640x480", "--cities"},
+       "--cities gilt nur für Bilder: mit --png oder --bmp angeben"},
+      {"a Julian date beside a date that does not exist",
+       {"sun", "--date", "31.2.2004", "--jd", "2451545"},
+       "--jd steht für Datum und Uhrzeit: ohne --date und --time angeben"},
+      {"date before time",
+       {"sun", "--time", "25", "--date", "1.13.2000"},
+       "--date 1.13.2000: Der Monat muss zwischen 1 und 12 liegen."},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ErrorOf(c.arguments), c.expected);
+  }
+}
+
+TEST(UsageText, EveryCommandAndOptionWithItsDefault) {
+  // Laid out for 80 columns; a default stays on its description's last line.
+  EXPECT_EQ(UsageText(), R"(Aufruf:
+  sonnenpfad-cli walk [--lat GRAD] [--lon GRAD] [--date T.M.JJJJ] [--speed KM/H]
+                      [--step KM] [--max-hours H] [--json] [--track DATEI]
+                      [--png DATEI] [--bmp DATEI] [--size BxH] [--cities]
+  sonnenpfad-cli sun  [--lat GRAD] [--lon GRAD] [--date T.M.JJJJ] [--time H.MM]
+                      [--jd JD] [--json]
+  sonnenpfad-cli --help
+
+walk   geht vom Startort bei Sonnenaufgang immer auf die Sonne zu, bis sie
+       untergeht, und gibt die Zusammenfassung des Weges aus.
+  --lat GRAD        geographische Breite des Startorts, Nord positiv (51.45)
+  --lon GRAD        geographische Länge des Startorts, Ost positiv (7.0)
+  --date T.M.JJJJ   Datum, Jahre astronomisch gezählt, z. B. 1.1.-500 (22.12.2004)
+  --speed KM/H      Geschwindigkeit (5)
+  --step KM         Integrationsintervall, die Länge eines Schritts (1)
+  --max-hours H     geht die Sonne nicht unter, endet der Weg nach H Stunden (72)
+  --json            Ergebnis als ein JSON-Objekt
+  --track DATEI     Weg Schritt für Schritt in DATEI schreiben: .gpx, .geojson
+                    oder .csv
+  --png DATEI       das Bild, das das Fenster am Ende des Weges zeigt, als PNG
+                    in DATEI schreiben; die Kartendateien (ERDE_1.BIN,
+                    grenze_1.bin, CITY.DAT, UmgebungEssenk.jpg) werden im
+                    Arbeitsverzeichnis gesucht
+  --bmp DATEI       dasselbe Bild als BMP
+  --size BxH        Größe des Bildes in Pixeln (1920x1080)
+  --cities          Städte in das Bild zeichnen (wie die Antwort j)
+
+sun    Stand der Sonne an einem Ort zu einem Zeitpunkt, dazu Tagesart,
+       Sonnenaufgang und Sonnenuntergang dieses Tages.
+  --lat GRAD, --lon GRAD, --date T.M.JJJJ   wie bei walk
+  --time H.MM       Uhrzeit, Stunden.Minuten, MEZ = UT + 1 h (12.00)
+  --jd JD           Julianisches Datum (UT) statt --date und --time; der Tag ist
+                    das Datum dieses Zeitpunkts in MEZ
+  --json            Ergebnis als ein JSON-Objekt
+
+Zahlen dürfen ein Dezimalkomma haben. Alle Uhrzeiten sind MEZ (UT + 1 h).
+Rückgabewert: 0 fertig, 1 Schreibfehler, 2 falscher Aufruf, 3 Kartendatei
+fehlt oder ist beschädigt.
+)");
 }
 
 TEST(ParseCommandLine, RepeatsAHugeOrControlValueAsOneShortLine) {

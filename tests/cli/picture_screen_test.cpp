@@ -24,6 +24,7 @@
 #include "cli/options.h"
 #include "cli/run.h"
 #include "cli/walk_runner.h"
+#include "journey/default_walk.h"
 #include "journey/journey_canvas.h"
 #include "journey/journey_state.h"
 #include "journey/parameter_check.h"
@@ -231,7 +232,7 @@ TEST(RunWalk, OnAScreenTheScreenPreparesTheWalkAndGetsItsDrawing) {
     }
     journey::JourneyCanvas& Canvas() override { return canvas; }
   };
-  const journey::JourneyParameters defaultWalk{51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L};
+  const journey::JourneyParameters defaultWalk = journey::DefaultWalk.Parameters();
   RecordingScreen screen;
 
   const WalkOutcome drawn = RunWalk(defaultWalk, 72.0L, nullptr, &screen);

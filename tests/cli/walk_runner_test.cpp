@@ -9,6 +9,7 @@
 #include "astro/coordinates.h"
 #include "astro/maths.h"
 #include "astro/time.h"
+#include "journey/default_walk.h"
 #include "journey/journey_state.h"
 #include "journey/parameter_check.h"
 #include "journey/summary.h"
@@ -22,8 +23,6 @@ using astro::DegreeFactor;
 
 double D(long double x) { return static_cast<double>(x); }
 
-const journey::JourneyParameters DefaultWalk{51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L};
-
 class CollectingSink final : public TrackSink {
  public:
   std::vector<TrackPoint> points;
@@ -32,11 +31,11 @@ class CollectingSink final : public TrackSink {
 
 TEST(RunWalk, DefaultWalkPrintsWhatTheWindowDraws) {
   CollectingSink track;
-  const WalkOutcome walk = RunWalk(DefaultWalk, 72.0L, &track);
+  const WalkOutcome walk = RunWalk(journey::DefaultWalk.Parameters(), 72.0L, &track);
 
   // The same walk stepped by hand on a canvas with a real screen size.
   journey::JourneyState state;
-  journey::EnterJourneyParameters(state, DefaultWalk);
+  journey::EnterJourneyParameters(state, journey::DefaultWalk.Parameters());
   journey::PrepareJourney(state);
   journey::testing::RecordingCanvas canvas;
   for (int call = 0; call < 1000 && !state.SummaryShown; ++call) journey::JourneyStep(state, canvas);
@@ -52,36 +51,38 @@ TEST(RunWalk, DefaultWalkPrintsWhatTheWindowDraws) {
   // A December day at 51.45° N: about 8 hours from sunrise to sunset at 5 km/h, the
   // walker bending from south-east through south to south-west, ending well south.
   EXPECT_NEAR(walk.state.StepCount * D(walk.state.StepLength), 40.0, 2.0);
-  EXPECT_LT(D(walk.state.Position.Latitude / DegreeFactor), 51.45 - 0.2);
-  EXPECT_NEAR(D(walk.state.Position.Longitude / DegreeFactor), 7.0, 0.1);
+  EXPECT_LT(D(walk.state.Position.Latitude / DegreeFactor), D(journey::DefaultWalk.latitudeDeg.value) - 0.2);
+  EXPECT_NEAR(D(walk.state.Position.Longitude / DegreeFactor), D(journey::DefaultWalk.longitudeDeg.value), 0.1);
   EXPECT_LT(D(walk.startAzimuth), -0.5) << "the first step goes towards the south-east";
 }
 
 TEST(RunWalk, TrackHasTheStartAndEveryLiveStep) {
+  const journey::JourneyParameters parameters = journey::DefaultWalk.Parameters();
   CollectingSink track;
-  const WalkOutcome walk = RunWalk(DefaultWalk, 72.0L, &track);
+  const WalkOutcome walk = RunWalk(parameters, 72.0L, &track);
   const journey::JourneyState& s = walk.state;
   ASSERT_EQ(track.points.size(), static_cast<std::size_t>(s.StepCount) + 1);
 
   const TrackPoint& start = track.points.front();
   EXPECT_EQ(start.step, 0);
-  EXPECT_EQ(start.latitudeDeg, 51.45L);
-  EXPECT_EQ(start.longitudeDeg, 7.0L);
+  EXPECT_EQ(start.latitudeDeg, parameters.latitudeDeg);
+  EXPECT_EQ(start.longitudeDeg, parameters.longitudeDeg);
   EXPECT_EQ(start.clockHours, s.Sunrise);
-  EXPECT_NEAR(D(start.julianDate), D(astro::JulianDate({22, 12, 2004}, astro::HoursToHm(s.Sunrise))), 1e-9);
+  EXPECT_NEAR(D(start.julianDate), D(astro::JulianDate(parameters.date, astro::HoursToHm(s.Sunrise))), 1e-9);
 
+  const long double stepHours = parameters.stepLength / parameters.speed;
   for (std::size_t i = 1; i < track.points.size(); ++i) {
     SCOPED_TRACE(i);
     const TrackPoint& a = track.points[i - 1];
     const TrackPoint& b = track.points[i];
     EXPECT_EQ(b.step, static_cast<std::int32_t>(i));
-    EXPECT_NEAR(D(b.clockHours - a.clockHours), 0.2, 1e-12);
-    EXPECT_NEAR(D(b.julianDate - a.julianDate), 0.2 / 24.0, 1e-9);
+    EXPECT_NEAR(D(b.clockHours - a.clockHours), D(stepHours), 1e-12);
+    EXPECT_NEAR(D(b.julianDate - a.julianDate), D(stepHours / 24.0L), 1e-9);
     // Each step covers the step length on the ground.
     const long double km = astro::AngularDistance(a.longitudeDeg * DegreeFactor, a.latitudeDeg * DegreeFactor,
                                                   b.longitudeDeg * DegreeFactor, b.latitudeDeg * DegreeFactor) *
                            journey::EarthRadius;
-    EXPECT_NEAR(D(km), 1.0, 1e-3);
+    EXPECT_NEAR(D(km), D(parameters.stepLength), 1e-3);
   }
   EXPECT_EQ(track.points.back().latitudeDeg, s.Position.Latitude / DegreeFactor);
   EXPECT_EQ(track.points.back().longitudeDeg, s.Position.Longitude / DegreeFactor);
@@ -115,7 +116,9 @@ TEST(RunWalk, MidnightSunStopsAfterTheTimeLimit) {
 TEST(RunWalk, EndsEvenWhereTheSunCannotBeComputed) {
   // Steps of 1e4000 hours carry the clock beyond any date the Sun's series can
   // take: its altitude is not a number, never below StopAltitude.
-  const WalkOutcome walk = RunWalk({51.45L, 7.0L, {22, 12, 2004}, 1e-4000L, 1.0L}, 72.0L, nullptr);
+  journey::JourneyParameters crawl = journey::DefaultWalk.Parameters();
+  crawl.speed = 1e-4000L;
+  const WalkOutcome walk = RunWalk(crawl, 72.0L, nullptr);
   EXPECT_TRUE(std::isnan(walk.state.SunAltitude));
   EXPECT_FALSE(walk.sunsetReached);
   EXPECT_EQ(walk.state.StepCount, 1);
@@ -135,8 +138,8 @@ TEST(RunWalk, PolarNightStartsDueSouthAsAfterStartUp) {
 
 TEST(RunWalk, WithoutTrackGivesTheSameWalk) {
   CollectingSink track;
-  const WalkOutcome withTrack = RunWalk(DefaultWalk, 72.0L, &track);
-  const WalkOutcome without = RunWalk(DefaultWalk, 72.0L, nullptr);
+  const WalkOutcome withTrack = RunWalk(journey::DefaultWalk.Parameters(), 72.0L, &track);
+  const WalkOutcome without = RunWalk(journey::DefaultWalk.Parameters(), 72.0L, nullptr);
   EXPECT_EQ(without.summaryLines, withTrack.summaryLines);
   EXPECT_EQ(without.state.Position.Latitude, withTrack.state.Position.Latitude);
 }

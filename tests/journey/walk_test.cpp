@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "astro/maths.h"
+#include "journey/default_walk.h"
 #include "journey/parameter_check.h"
 #include "journey/sunrise.h"
 #include "tests/support/recording_canvas.h"
@@ -82,13 +83,14 @@ TEST(StepTowardsAzimuth, StepBesideAPoleCannotSpinTheLongitude) {
 }
 
 TEST(PrepareJourney, LeavesTheWalkerAtTheStartAtSunrise) {
-  const JourneyState state = Prepared({51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L});
-  EXPECT_EQ(state.StepHours, 0.2L);
-  EXPECT_EQ(state.Start.Latitude, 51.45L * DegreeFactor);
+  const JourneyParameters walk = DefaultWalk.Parameters();
+  const JourneyState state = Prepared(walk);
+  EXPECT_EQ(state.StepHours, walk.stepLength / walk.speed);
+  EXPECT_EQ(state.Start.Latitude, walk.latitudeDeg * DegreeFactor);
   EXPECT_EQ(state.Position.Longitude, state.Start.Longitude);
   EXPECT_EQ(state.Clock, state.Sunrise);
   EXPECT_EQ(state.SunAltitude, RiseAltitude);
-  EXPECT_EQ(state.RunningJulianDate, astro::JulianDate({22, 12, 2004}, astro::HoursToHm(state.Sunrise)));
+  EXPECT_EQ(state.RunningJulianDate, astro::JulianDate(walk.date, astro::HoursToHm(state.Sunrise)));
   EXPECT_EQ(state.StepCount, 0);
   EXPECT_FALSE(state.SummaryShown);
   // The planned path heads south-east, then south-west: it never goes north of the
@@ -127,10 +129,10 @@ TEST(JourneyStep, PolarNightStillTakesOneStepDueSouth) {
 }
 
 TEST(JourneyStep, DefaultWalkEndsAtSunsetWithItsSummary) {
-  JourneyState state = Prepared({51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L});
+  JourneyState state = Prepared(DefaultWalk.Parameters());
   RecordingCanvas canvas;
-  state.LastPixelX = canvas.WorldToPixelX(7.0L);  // the start marker, as the scene sets it
-  state.LastPixelY = canvas.WorldToPixelY(51.45L);
+  state.LastPixelX = canvas.WorldToPixelX(DefaultWalk.longitudeDeg.value);  // the start marker, as the scene sets it
+  state.LastPixelY = canvas.WorldToPixelY(DefaultWalk.latitudeDeg.value);
   const int calls = WalkToTheEnd(state, canvas);
   EXPECT_EQ(calls, state.StepCount + 1) << "the last call prints the summary instead of stepping";
   EXPECT_LT(state.SunAltitude, StopAltitude);
@@ -190,7 +192,7 @@ TEST(JourneyStep, WholeWalksPrintTheirSummariesLineByLine) {
 
 TEST(JourneyStep, HourMarksFollowTheStepCount) {
   // Steps of 0.2 h: a mark whenever the count before the step exceeds 5, 10, 15 …
-  JourneyState state = Prepared({51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L});
+  JourneyState state = Prepared(DefaultWalk.Parameters());
   RecordingCanvas canvas;
   std::vector<int> markedSteps;
   for (int i = 0; i < 17; ++i) {
@@ -202,7 +204,9 @@ TEST(JourneyStep, HourMarksFollowTheStepCount) {
   EXPECT_EQ(markedSteps, (std::vector<int>{6, 11, 16}));
 
   // Steps of 2 h: one mark per step at most, so the marks fall behind the hours.
-  JourneyState slow = Prepared({51.45L, 7.0L, {22, 12, 2004}, 5.0L, 10.0L});
+  JourneyParameters slowWalk = DefaultWalk.Parameters();
+  slowWalk.stepLength = 10.0L;
+  JourneyState slow = Prepared(slowWalk);
   RecordingCanvas slowCanvas;
   WalkToTheEnd(slow, slowCanvas);
   EXPECT_EQ(slow.HourMarkCount, slow.StepCount - 1);
