@@ -24,7 +24,7 @@ WalkOptions ParseWalk(std::vector<std::string_view> arguments) {
   return walk != nullptr ? *walk : WalkOptions{};
 }
 
-std::string ErrorOf(std::vector<std::string_view> arguments) {
+std::string ErrorOf(const std::vector<std::string_view>& arguments) {
   const Command command = Parse(arguments);
   const auto* error = std::get_if<UsageError>(&command);
   return error != nullptr ? error->message : std::string("(no error)");

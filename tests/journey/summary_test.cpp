@@ -45,7 +45,7 @@ TEST(JourneySummary, WithoutConditionalLinesTheEasternLineStandsFortyPixelsUp) {
   EXPECT_EQ(texts[0], "ges. Wegstrecke:   60.0 km");
   EXPECT_EQ(texts[1], "Gesamtzeit:   12.0 h");
   EXPECT_EQ(texts[2], "Zielort: 51.10\xB0,   6.90\xB0");
-  const std::string distance = texts[3];
+  const std::string& distance = texts[3];
   ASSERT_EQ(distance.size(), std::string("Entfernung vom Startort:").size() + 8 + 3);
   EXPECT_EQ(distance.substr(0, 24), "Entfernung vom Startort:");
   EXPECT_NEAR(std::stod(distance.substr(24, 8)), 39.6, 0.1);  // 0.35° of latitude and 0.1° of longitude

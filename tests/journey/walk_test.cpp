@@ -157,7 +157,7 @@ TEST(JourneyStep, DefaultWalkEndsAtSunsetWithItsSummary) {
 struct WholeWalkCase {
   const char* name;
   JourneyParameters parameters;
-  std::vector<std::string> summary;  // Latin-1
+  std::vector<std::string> summary;  // Latin-1; ü is \374 in octal where a hex escape would take the "d" after it
 };
 
 TEST(JourneyStep, WholeWalksPrintTheirSummariesLineByLine) {
@@ -170,16 +170,13 @@ TEST(JourneyStep, WholeWalksPrintTheirSummariesLineByLine) {
        {-33.92L, 18.42L, {21, 6, 2004}, 4.0L, 0.5L},
        {"ges. Wegstrecke:   40.0 km", "Gesamtzeit:   10.0 h", "Zielort:-33.64\xB0,  18.42\xB0",
         "Entfernung vom Startort:    31.1 km", "n\xF6rdl. Umkehrpunkt:-33.64\xB0,  18.42\xB0",
-        " s\xFC"
-        "dl. Umkehrpunkt:-33.92\xB0,  18.42\xB0",
-        "\xF6stl. Umkehrpunkt:-33.78\xB0,  18.54\xB0"}},
+        " s\374dl. Umkehrpunkt:-33.92\xB0,  18.42\xB0", "\xF6stl. Umkehrpunkt:-33.78\xB0,  18.54\xB0"}},
       {"equinox on the date line: the path wraps at 180°",
        {0.0L, 179.9L, {21, 3, 2004}, 5.0L, 1.0L},
        {"ges. Wegstrecke:   61.0 km", "Gesamtzeit:   12.2 h", "Zielort:  0.02\xB0, 179.90\xB0",
         "Entfernung vom Startort:     1.8 km", "n\xF6rdl. Umkehrpunkt:  0.02\xB0, 179.91\xB0",
-        " s\xFC"
-        "dl. Umkehrpunkt:  0.00\xB0, 179.90\xB0",
-        "\xF6stl. Umkehrpunkt:  0.00\xB0, 180.00\xB0", "westl. Umkehrpunkt:  0.02\xB0,-180.00\xB0"}},
+        " s\374dl. Umkehrpunkt:  0.00\xB0, 179.90\xB0", "\xF6stl. Umkehrpunkt:  0.00\xB0, 180.00\xB0",
+        "westl. Umkehrpunkt:  0.02\xB0,-180.00\xB0"}},
   };
   for (const WholeWalkCase& c : cases) {
     SCOPED_TRACE(c.name);
