@@ -17,9 +17,16 @@ struct RecordReach {
   std::uint32_t maxCode;
 };
 
-constexpr RecordReach WordReach{AngleStep, AngleStep, -WordLonOffset, -WordLatOffset, 255};
-constexpr RecordReach NibbleReach{2.0L * AngleStep, AngleStep, -NibbleOffset * 2.0L * AngleStep,
-                                  -NibbleOffset* AngleStep, 15};
+constexpr RecordReach WordReach{.lonQuantum = AngleStep,
+                                .latQuantum = AngleStep,
+                                .lonLow = -WordLonOffset,
+                                .latLow = -WordLatOffset,
+                                .maxCode = 255};
+constexpr RecordReach NibbleReach{.lonQuantum = 2.0L * AngleStep,
+                                  .latQuantum = AngleStep,
+                                  .lonLow = -NibbleOffset * 2.0L * AngleStep,
+                                  .latLow = -NibbleOffset * AngleStep,
+                                  .maxCode = 15};
 
 const RecordReach& ReachOf(PackedVariant variant) { return variant == PackedVariant::Word ? WordReach : NibbleReach; }
 
