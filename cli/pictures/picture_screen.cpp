@@ -125,10 +125,11 @@ class OffscreenPictureScreen final : public PictureScreen {
   }
 
   // The application object, when this screen had to start the toolkit; destroyed
-  // last, after the kernel has let go of the image and its fonts.
-  inline static int argc_ = 1;
-  inline static char programName_[] = "sonnenpfad-cli";
-  inline static char* argv_[] = {programName_, nullptr};
+  // last, after the kernel has let go of the image and its fonts. It keeps argc and
+  // argv for its whole life, so they are members declared before it.
+  int argc_ = 1;
+  char programName_[sizeof "sonnenpfad-cli"] = "sonnenpfad-cli";
+  char* argv_[2] = {programName_, nullptr};
   std::unique_ptr<QGuiApplication> application_;
 
   PictureOptions options_;
