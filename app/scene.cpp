@@ -102,6 +102,7 @@ void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState
   kernel.SetFont("Courier", 12, 0);
   kernel.SetTextJustify(2, 0);
   kernel.OutTextXY(mx, my, HelpLine, base::ColorLightRed);
+  state.HelpLineHeight = kernel.TextHeight(HelpLine);
   kernel.SetFont("Courier", 8, 0);
   kernel.SetTextJustify(0, 0);
   if (mapError) std::rethrow_exception(mapError);

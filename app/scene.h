@@ -19,7 +19,7 @@ struct SceneMaps {
 // picture map when the file texts.PictureFileName is readable and the planned path
 // fits it, else the world map sized to the planned path; the start marker; the date,
 // start point and speed as typed; the help line. Leaves set the screen's world
-// window in which the path is drawn, and state.PictureMap, state.LastPixelX/Y. A
+// window in which the path is drawn, and state.PictureMap, LastPixelX/Y, HelpLineHeight. A
 // picture map that is readable but cannot be decoded is passed over for the world
 // map. A missing map file ends the program through the missing-file handler of
 // maps.worldMap.files. A damaged one stops the world map where it is; the rest of

@@ -68,6 +68,8 @@ struct JourneyState {
   journey::PathExtremes PathExtremes;
   std::int32_t LastPixelX = 0;  // pixel of the last path point drawn
   std::int32_t LastPixelY = 0;
+  // Pixel rows that the help line takes at the bottom edge (0: none); the summary ends above them.
+  std::int32_t HelpLineHeight = 0;
   base::ColorIndex PathColor = 0;
   bool SummaryShown = false;
   bool PictureMap = false;  // the walk is drawn over the picture map

@@ -1,5 +1,6 @@
 #include "journey/summary.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "astro/coordinates.h"
@@ -56,8 +57,13 @@ std::vector<std::string> JourneySummaryLines(const JourneyState& state) {
 void ShowJourneySummary(JourneyState& state, JourneyCanvas& canvas) {
   canvas.SetTextJustify(2, 0);  // right-aligned at x, bottom of the text at y
   const std::int32_t x = canvas.GetMaxX() - RightMargin;
-  std::int32_t y = canvas.GetMaxY() - FirstLineAboveBottom;
-  for (const std::string& line : JourneySummaryLines(state)) {
+  const std::vector<std::string> lines = JourneySummaryLines(state);
+  // A line's cell ends in the row above its y, the help line's cell starts
+  // HelpLineHeight rows above the bottom row: a last line at that row leaves it whole.
+  const std::int32_t lowestLastLine = canvas.GetMaxY() - state.HelpLineHeight;
+  const auto lineCount = static_cast<std::int32_t>(lines.size());
+  std::int32_t y = std::min(canvas.GetMaxY() - FirstLineAboveBottom, lowestLastLine - (lineCount - 1) * LineSpacing);
+  for (const std::string& line : lines) {
     canvas.OutTextXY(x, y, line, base::ColorBlack);
     y += LineSpacing;
   }

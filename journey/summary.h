@@ -16,7 +16,10 @@ namespace journey {
 std::vector<std::string> JourneySummaryLines(const JourneyState& state);
 
 // Prints the summary lines right-aligned at the lower right of the canvas, 15 pixels
-// apart from 100 pixels above the bottom edge, and sets state.SummaryShown.
+// apart from 100 pixels above the bottom edge, and sets state.SummaryShown. Where
+// the last line would then reach into the help line (state.HelpLineHeight rows at
+// the bottom edge) or below the canvas, the block moves up just far enough that its
+// last line ends above them.
 // Expects the text state that JourneyStep sets: Courier, 12 points, bold.
 void ShowJourneySummary(JourneyState& state, JourneyCanvas& canvas);
 

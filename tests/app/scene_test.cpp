@@ -47,6 +47,8 @@ constexpr int Width = 800, Height = 600;  // the screen: maxX 799, maxY 599
 const journey::JourneyParameters DefaultWalk{51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L};
 // The colour of the test's picture map, and how near a decoded pixel comes to it.
 constexpr QRgb PictureGreen = qRgb(60, 140, 60);
+constexpr std::string_view HelpLine =
+    "\"Esc\": neue Eingabe, \"s\": Speichtung des Bildes, \"Strg-C\": Abbruch des Programms ";
 
 bool NearPictureGreen(QRgb c) {
   return std::abs(qRed(c) - 60) <= 8 && std::abs(qGreen(c) - 140) <= 8 && std::abs(qBlue(c) - 60) <= 8;
@@ -112,6 +114,13 @@ class Scene : public mapfiles::testing::InTemporaryDirectory {
 
   void DrawStartScreen() { SceneSetup(screen, maps, state, texts); }
 
+  // A blank screen of width × height in place of the 800 × 600 one.
+  void UseScreen(int width, int height) {
+    image = QImage(width, height, QImage::Format_RGB32);
+    image.fill(White);
+    screen.kernel.Bind(&image, width, height, graphics::WindowDefaultFont());
+  }
+
   QRgb Colour(base::ColorIndex index) const { return screen.kernel.Colors()[static_cast<std::size_t>(index)]; }
 
   void WalkToTheSummary() {
@@ -143,10 +152,10 @@ class Scene : public mapfiles::testing::InTemporaryDirectory {
   void ExpectText(std::int32_t x, std::int32_t y, std::int32_t horizontal, std::string_view font, std::int32_t size,
                   std::int32_t bold, std::string_view text, base::ColorIndex colour, std::int32_t rows = Height) {
     SCOPED_TRACE(std::string(text));
-    QImage alone(Width, Height, QImage::Format_RGB32);
+    QImage alone(image.size(), QImage::Format_RGB32);
     alone.fill(White);
     graphics::DrawingKernel kernel;
-    kernel.Bind(&alone, Width, Height, graphics::WindowDefaultFont());
+    kernel.Bind(&alone, alone.width(), alone.height(), graphics::WindowDefaultFont());
     kernel.InitPalette();
     kernel.SetTextJustify(horizontal, 0);
     kernel.SetFont(font, size, bold);
@@ -221,6 +230,60 @@ TEST_F(Scene, DefaultWalkIsDrawnInWhiteOverThePictureMap) {
   const std::vector<std::string> summary = journey::JourneySummaryLines(state);
   ExpectText(Width - 1 - 10, Height - 1 - 100, 2, "Courier", 12, 1, summary.front(), base::ColorBlack, 15);
   ExpectText(Width - 1 - 10, Height - 1 - 100 + 15 * 4, 2, "Courier", 12, 1, summary.back(), base::ColorBlack);
+}
+
+// The summary of five lines starts where it always did, 100 pixels above the bottom;
+// one of eight moves up so that its last line ends just above the help line, on the
+// smallest screen and on a large one. The help line stays whole either way.
+TEST_F(Scene, TheSummaryEndsAboveTheHelpLine) {
+  const struct {
+    int width, height;
+    bool everyTurningPoint;  // eight lines, else five
+  } cases[] = {{800, 600, true}, {1920, 1080, true}, {1920, 1080, false}};
+  graphics::DrawingKernel probe;
+  QImage scratch(8, 8, QImage::Format_RGB32);
+  probe.Bind(&scratch, 8, 8, graphics::WindowDefaultFont());
+  probe.SetFont("Courier", 12, 0);
+  const std::int32_t helpLineHeight = probe.TextHeight(HelpLine);
+  ASSERT_GT(helpLineHeight, 10);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.everyTurningPoint ? " 8" : " 5"));
+    UseScreen(c.width, c.height);
+    NewWalk(DefaultWalk);
+    DrawStartScreen();
+    const QImage startScreen = image.copy();
+    // The walk ends here, with turning points beyond the start and the end point by a
+    // degree, or with none.
+    const long double degree = 1.0L * DegreeFactor;
+    const long double far = c.everyTurningPoint ? degree : 0.0L;
+    journey::PathExtremes& extremes = state.PathExtremes;
+    extremes.North = {state.Start.Longitude, state.Start.Latitude + far};
+    extremes.South = {state.Position.Longitude, state.Position.Latitude - far};
+    extremes.West = {state.Position.Longitude - far, state.Position.Latitude};
+    extremes.East = {state.Position.Longitude + degree, state.Position.Latitude};
+    state.StepCount = 40;
+    state.SunAltitude = journey::StopAltitude - degree;
+    WindowCanvas canvas(screen);
+    journey::JourneyStep(state, canvas);
+    ASSERT_TRUE(state.SummaryShown);
+    const std::vector<std::string> summary = journey::JourneySummaryLines(state);
+    ASSERT_EQ(summary.size(), c.everyTurningPoint ? 8u : 5u);
+
+    const int maxX = c.width - 1, maxY = c.height - 1;
+    const int helpLineTop = maxY - helpLineHeight;
+    int overdrawn = 0;
+    for (int y = helpLineTop; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) overdrawn += image.pixel(x, y) != startScreen.pixel(x, y);
+    EXPECT_EQ(overdrawn, 0) << "pixels of the help line's rows changed by the summary";
+    ExpectText(maxX, maxY, 2, "Courier", 12, 0, HelpLine, base::ColorLightRed);
+    const int lastY = c.everyTurningPoint ? helpLineTop : maxY - 100 + 15 * 4;
+    const int firstY = lastY - 15 * (static_cast<int>(summary.size()) - 1);
+    if (!c.everyTurningPoint) {
+      EXPECT_EQ(firstY, maxY - 100);
+    }
+    ExpectText(maxX - 10, firstY, 2, "Courier", 12, 1, summary.front(), base::ColorBlack, 15);
+    ExpectText(maxX - 10, lastY, 2, "Courier", 12, 1, summary.back(), base::ColorBlack);
+  }
 }
 
 TEST_F(Scene, WorldMapUnlessThePlannedPathFitsAReadablePicture) {
@@ -311,9 +374,7 @@ TEST_F(Scene, StartTextsAsTypedAndTheHelpLine) {
   ExpectText(right, 2 * cw, 2, "Courier", 12, 1, "22.12.2004", base::ColorBlack);
   ExpectText(right, 4 * cw, 2, "Courier", 12, 1, "Startort: 51,45\xB0, 7.0\xB0", base::ColorBlack);
   ExpectText(right, 6 * cw, 2, "Courier", 12, 1, "Geschwindigkeit: 5 km/h", base::ColorBlack);
-  ExpectText(Width - 1, Height - 1, 2, "Courier", 12, 0,
-             "\"Esc\": neue Eingabe, \"s\": Speichtung des Bildes, \"Strg-C\": Abbruch des Programms ",
-             base::ColorLightRed);
+  ExpectText(Width - 1, Height - 1, 2, "Courier", 12, 0, HelpLine, base::ColorLightRed);
   // Left in the walk's small font.
   probe.SetFont("Courier", 8, 0);
   EXPECT_EQ(screen.kernel.CellWidth(), probe.CellWidth());

@@ -1,5 +1,7 @@
 #include "journey/summary.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,19 +64,49 @@ TEST(JourneySummary, WithoutConditionalLinesTheEasternLineStandsFortyPixelsUp) {
   EXPECT_FALSE(canvas.fontBold);
 }
 
-TEST(JourneySummary, AllFourTurningPointsPushTheLastLineBelowTheEdge) {
-  JourneyState state =
+TEST(JourneySummary, AllFourTurningPointsAreReportedInOrder) {
+  const JourneyState state =
       Finished({Degrees(51.2L, 6.8L), Degrees(51.3L, 7.2L), Degrees(51.0L, 6.95L), Degrees(51.5L, 7.01L)});
-  RecordingCanvas canvas(10.0L, 1279, 1023);
-  ShowJourneySummary(state, canvas);
-  const std::vector<std::string> texts = canvas.Texts();
+  const std::vector<std::string> texts = JourneySummaryLines(state);
   ASSERT_EQ(texts.size(), 8u);
   EXPECT_EQ(texts[4], "n\xF6rdl. Umkehrpunkt: 51.50\xB0,   7.01\xB0");
   EXPECT_EQ(texts[5], " s\xFC"
                       "dl. Umkehrpunkt: 51.00\xB0,   6.95\xB0");
   EXPECT_EQ(texts[6], "\xF6stl. Umkehrpunkt: 51.30\xB0,   7.20\xB0");
   EXPECT_EQ(texts[7], "westl. Umkehrpunkt: 51.20\xB0,   6.80\xB0");
-  EXPECT_EQ(canvas.events.back().y, 1023 + 5);
+}
+
+// The block starts 100 pixels above the bottom unless its last line would then reach
+// into the help line (HelpLineHeight rows at the bottom) or below the screen; then it
+// moves up just so far that the last line's bottom edge is the help line's top row.
+TEST(JourneySummary, TheLastLineEndsAboveTheHelpLine) {
+  const PathExtremes none{End, Degrees(51.3L, 7.2L), End, Start};  // five lines
+  const PathExtremes south{End, Degrees(51.3L, 7.2L), Degrees(51.0L, 6.95L), Start};
+  const PathExtremes northAndSouth{End, Degrees(51.3L, 7.2L), Degrees(51.0L, 6.95L), Degrees(51.5L, 7.01L)};
+  const PathExtremes all{Degrees(51.2L, 6.8L), Degrees(51.3L, 7.2L), Degrees(51.0L, 6.95L), Degrees(51.5L, 7.01L)};
+  const struct {
+    const char* name;
+    PathExtremes extremes;
+    std::int32_t maxY, helpLineHeight;
+    std::size_t lines;
+    std::int32_t firstY;
+  } cases[] = {
+      {"five lines stay", none, 1023, 18, 5, 923},
+      {"six lines stay: the last ends 25 above the bottom", south, 599, 18, 6, 499},
+      {"seven lines move up", northAndSouth, 599, 18, 7, 599 - 18 - 90},
+      {"eight lines move up", all, 1079, 18, 8, 1079 - 18 - 105},
+      {"eight lines without a help line stay on the screen", all, 1023, 0, 8, 1023 - 105},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    JourneyState state = Finished(c.extremes);
+    state.HelpLineHeight = c.helpLineHeight;
+    RecordingCanvas canvas(10.0L, 1279, c.maxY);
+    ShowJourneySummary(state, canvas);
+    ASSERT_EQ(canvas.events.size(), c.lines);
+    for (std::size_t i = 0; i < c.lines; ++i)
+      EXPECT_EQ(canvas.events[i].y, c.firstY + 15 * static_cast<std::int32_t>(i)) << "line " << i;
+  }
 }
 
 TEST(JourneySummaryLines, TurningPointsWithinTheToleranceAreNotReported) {
