@@ -1,9 +1,13 @@
 #include "graphics/prompts.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 
 #include <QApplication>
+#include <QImage>
 
+#include "base/colors.h"
 #include "base/number_text.h"
 #include "graphics/drawing_window.h"
 #include "graphics/input_dialog.h"
@@ -16,10 +20,21 @@ namespace {
 // The kernel of the screen that the dialog's drawing window shows.
 DrawingKernel& ScreenKernel(const TEingabeDialog& dialog) { return dialog.Window().DrawingScreen().kernel; }
 
-void RingTheBell(DrawingKernel& kernel) {
-  kernel.WriteText("\x07");
-  QApplication::beep();
+// Paints white the row of text cells that starts at the text cursor, from there to
+// the right edge: whatever line was written there before is gone.
+void ClearLineAtCursor(DrawingKernel& kernel) {
+  const PixelPoint cursor = kernel.TextCursor();
+  const std::int32_t left = std::max(cursor.x, 0);
+  const std::int32_t width = kernel.GetMaxX() + 1 - left;
+  const std::int32_t height = kernel.TextHeight("");
+  if (width <= 0 || height <= 0) return;
+  QImage blank(width, height, QImage::Format_RGB32);
+  blank.fill(kernel.Colors()[static_cast<std::size_t>(base::ColorWhite)]);
+  kernel.DrawImage(left, cursor.y - height, blank);  // a cell's bottom edge lies on the cursor's y
 }
+
+// The toolkit's beep alone: the bell character drawn as text would leave a box.
+void RingTheBell() { QApplication::beep(); }
 
 // Asks until parse(text) reports error position 0 and check accepts the value, and
 // returns that result.
@@ -30,7 +45,7 @@ auto AskUntilAccepted(TEingabeDialog& dialog, std::string_view prompt, std::stri
     InputString(dialog, prompt, text);
     const auto result = parse(text);
     if (result.errorPosition != 0) {
-      RingTheBell(ScreenKernel(dialog));
+      RingTheBell();
       continue;
     }
     if (!check) return result;
@@ -43,9 +58,10 @@ auto AskUntilAccepted(TEingabeDialog& dialog, std::string_view prompt, std::stri
 }  // namespace
 
 void RefuseAnswer(DrawingKernel& kernel, std::string_view reason) {
+  RingTheBell();
+  ClearLineAtCursor(kernel);
   kernel.SetTextJustify(0, 0);
-  RingTheBell(kernel);
-  kernel.WriteLine(reason);
+  kernel.OutTextXY(kernel.TextCursor().x, kernel.TextCursor().y, reason, base::ColorBlack);
 }
 
 void InputReal(TEingabeDialog& dialog, std::string_view prompt, std::string& text, long double& value,

@@ -19,11 +19,11 @@ using IntegerCheck = std::function<std::optional<std::string>(std::int32_t value
 // Asks for a real number through dialog until the answer parses and check
 // (when given) accepts it. text is the proposal on entry and what the user typed on
 // return (Latin-1); a decimal comma is accepted by parsing a copy in which every ","
-// is replaced by ".". Each answer that does not parse is met by the bell: the
-// character 7 in the flowing text and an audible beep, and the same prompt again
-// with the typed text proposed. An answer that check refuses is met the same way
-// (RefuseAnswer): the bell, then the reason as a line of its own. Bell and reason go
-// to the screen of the dialog's drawing window.
+// is replaced by ".". Each answer that does not parse is met by the bell (the
+// toolkit's beep; nothing is drawn) and the same prompt again with the typed text
+// proposed. An answer that check refuses is met the same way (RefuseAnswer): the
+// bell, then the reason in place of the one before, on the screen of the dialog's
+// drawing window.
 void InputReal(TEingabeDialog& dialog, std::string_view prompt, std::string& text, long double& value,
                const RealCheck& check = nullptr);
 
@@ -31,11 +31,13 @@ void InputReal(TEingabeDialog& dialog, std::string_view prompt, std::string& tex
 void InputInteger(TEingabeDialog& dialog, std::string_view prompt, std::string& text, std::int32_t& value,
                   const IntegerCheck& check = nullptr);
 
-// How the prompts answer a refused value: the bell (the character 7 written as
-// flowing text and an audible beep), then reason (Latin-1) written with WriteLine,
-// so that it ends the line it is on and the next mark starts a new one. The text is
-// justified (0, 0) first, so that the reason reads from the cursor on whatever text
-// was drawn before; the justification stays so.
+// How the prompts answer a refused value: the bell (the toolkit's beep), then
+// reason (Latin-1) as one line in ColorBlack from the text cursor on, its bottom edge
+// on the cursor's y. The row from the cursor to the right edge is painted white first,
+// so each reason replaces the one before; the cursor stays, so all of them stand at
+// the one place where the first went (below the title page). The text is justified
+// (0, 0) first, so that the reason reads from the cursor on whatever text was drawn
+// before; the justification stays so.
 void RefuseAnswer(DrawingKernel& kernel, std::string_view reason);
 
 }  // namespace graphics

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "app/journey_parameters.h"
+#include "base/colors.h"
 #include "graphics/drawing_window.h"
 #include "graphics/kernel.h"
 #include "journey/parameter_check.h"
@@ -70,7 +71,7 @@ bool IsPlaceOrDate(Prompt prompt) {
 
 enum class Verdict {
   Accepted,    // the next prompt follows; the calculator walks
-  Unreadable,  // no number: the bell alone and the same prompt again
+  Unreadable,  // no number: the bell alone (heard, not drawn) and the same prompt again
   Refused,     // a number no walk can start from: the bell, the reason as a line, the prompt again
 };
 
@@ -85,7 +86,7 @@ struct Row {
   std::string name;
   Answer answer;  // value: what an accepted answer reads as
   Verdict verdict;
-  const char* reason = nullptr;      // Refused: the line written after the bell (Latin-1)
+  const char* reason = nullptr;      // Refused: the line written under the title page (Latin-1)
   std::vector<Answer> context = {};  // answers at other prompts that the verdict depends on
   // The good answer typed after a refusal, where the prompt's usual one does not fit.
   const char* retyped = nullptr;
@@ -295,8 +296,6 @@ bool SamePoint(graphics::PixelPoint a, graphics::PixelPoint b) { return a.x == b
 
 TEST_F(BadInput, EachAnswerIsMetAtItsPromptAsDecided) {
   graphics::DrawingKernel& kernel = Kernel();
-  // The bell is seen by the room its character takes on the screen.
-  ASSERT_GT(kernel.TextWidth("\x07"), 0);
   for (const Row& row : Catalogue()) {
     SCOPED_TRACE(row.name);
     texts = journey::ParameterTexts{};  // every row starts from the default proposals
@@ -317,10 +316,11 @@ TEST_F(BadInput, EachAnswerIsMetAtItsPromptAsDecided) {
     if (row.verdict != Verdict::Accepted) {
       EXPECT_EQ(user.asked[again].proposal, FromLatin1(row.answer.text)) << "the refused text is proposed again";
     }
-    // Nothing is written before the answer is met, and nothing after.
+    // The reason's place is the same for every refusal: the text cursor never moves.
     ASSERT_EQ(cursorAtPrompt.size(), turns.size());
     for (std::size_t i = 0; i < turns.size(); ++i)
-      EXPECT_TRUE(SamePoint(cursorAtPrompt[i], i < again ? TextStart : end)) << "text cursor at turn " << i;
+      EXPECT_TRUE(SamePoint(cursorAtPrompt[i], TextStart)) << "text cursor at turn " << i;
+    EXPECT_TRUE(SamePoint(end, TextStart)) << "cursor (" << end.x << ", " << end.y << ")";
 
     const journey::JourneyParameters walk = EnteredWalk(row);
     EXPECT_EQ(state.Position.Latitude, walk.latitudeDeg);
@@ -331,13 +331,11 @@ TEST_F(BadInput, EachAnswerIsMetAtItsPromptAsDecided) {
     EXPECT_EQ(state.Speed, walk.speed);
     EXPECT_EQ(state.StepLength, walk.stepLength);
 
-    // The screen holds exactly the bell (character 7 as flowing text) and, for a
-    // refused value, the reason as a line of its own: drawn here once more on a blank
-    // screen from the same cursor, it must give the same pixels.
+    // The screen holds nothing for the bell and, for a refused value, the reason as a
+    // line at the cursor: drawn here once more on a blank screen, it must give the
+    // same pixels.
     StartBlank();
-    if (row.verdict != Verdict::Accepted) kernel.WriteText("\x07");
-    if (row.verdict == Verdict::Refused) kernel.WriteLine(row.reason);
-    EXPECT_TRUE(SamePoint(end, kernel.TextCursor())) << "cursor (" << end.x << ", " << end.y << ")";
+    if (row.verdict == Verdict::Refused) kernel.OutTextXY(TextStart.x, TextStart.y, row.reason, base::ColorBlack);
     EXPECT_TRUE(window.Image() == seen) << "the screen shows what the answer deserves and nothing else";
   }
 }

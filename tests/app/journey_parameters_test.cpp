@@ -1,6 +1,5 @@
 #include "app/journey_parameters.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -12,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "astro/extended_trig.h"
+#include "base/colors.h"
 #include "graphics/drawing_window.h"
 #include "graphics/kernel.h"
 #include "journey/parameter_texts.h"
@@ -114,33 +114,27 @@ TEST_F(JourneyParameters, ValuesThatLeaveTheWalkUndefinedAreAskedForAgain) {
     ASSERT_EQ(asked.size(), 9u);
     EXPECT_EQ(asked[c.refusedAt + 1].prompt, asked[c.refusedAt].prompt) << "the same prompt again";
     EXPECT_EQ(asked[c.refusedAt + 1].proposal, *c.answers[c.refusedAt]) << "proposing the refused text";
-    EXPECT_EQ(Kernel().TextCursor().y, 300 + Kernel().CellHeight()) << "one reason line";
+    EXPECT_EQ(Kernel().TextCursor().x, Kernel().CellWidth()) << "the cursor stays where the reason went";
+    EXPECT_EQ(Kernel().TextCursor().y, 300);
   }
   // The last case: at 0.1 km/h a step of 3 km (30 h) is refused, one of 2 km taken.
   EXPECT_EQ(state.Speed, 0.1L);
   EXPECT_EQ(state.StepLength, 2.0L);
 }
 
-TEST_F(JourneyParameters, ReasonIsWrittenInTheFlowingText) {
+TEST_F(JourneyParameters, OnlyTheLastReasonStandsUnderTheTitlePage) {
+  Kernel().ClearScreen();
   Kernel().SetTextCursor(0, 300);
-  Ask({"95", "45", Keep, Keep, Keep, Keep, Keep, Keep, Keep});
-  // Bell and reason stand on the line at y = 300, nothing elsewhere.
-  const QImage& image = window.Image();
-  const int cell = Kernel().CellHeight();
-  const int reasonEnd = Kernel().TextWidth("\x07") +
-                        Kernel().TextWidth("Die Breite muss zwischen -90\xB0 und 90\xB0 liegen, ohne die Pole.");
-  int inkLeft = image.width(), inkRight = -1;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (image.pixel(x, y) != qRgb(255, 255, 255)) {
-        ASSERT_GE(y, 300 - cell);
-        ASSERT_LE(y, 300);
-        inkLeft = std::min(inkLeft, x);
-        inkRight = std::max(inkRight, x);
-      }
-  EXPECT_LT(inkLeft, Kernel().CellWidth());
-  EXPECT_GT(inkRight, reasonEnd - 2 * Kernel().CellWidth()) << "the whole sentence";
-  EXPECT_LE(inkRight, reasonEnd);
+  Ask({"95", "45", Keep, Keep, Keep, Keep, "0", "3", Keep, Keep});
+  // The latitude's reason is replaced by the speed's, at the left margin on the
+  // cursor's row: the screen is a blank one with that line alone.
+  const QImage seen = window.Image().copy();
+  Kernel().ClearScreen();
+  Kernel().OutTextXY(0, 300,
+                     "Die Geschwindigkeit muss gr\xF6\xDF"
+                     "er als 0 km/h sein.",
+                     base::ColorBlack);
+  EXPECT_TRUE(window.Image() == seen);
 }
 
 TEST_F(JourneyParameters, DayIsCheckedOnceMonthAndYearAreKnown) {

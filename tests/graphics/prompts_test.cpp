@@ -1,8 +1,9 @@
 #include "graphics/prompts.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/colors.h"
 #include "graphics/drawing_window.h"
 #include "graphics/input_dialog.h"
 #include "graphics/kernel.h"
@@ -24,7 +26,7 @@ using test_support::ScriptedUser;
 class Prompts : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The prompts write their bell and reasons on the dialog's screen, here bound to
+    // The prompts write their reasons on the dialog's screen, here bound to
     // a small picture of the test's own.
     image = QImage(400, 300, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -34,6 +36,24 @@ class Prompts : public ::testing::Test {
   }
 
   DrawingKernel& kernel() { return screen.kernel; }
+
+  // The test's picture as it was before the prompts: all white.
+  QImage Blank() const {
+    QImage blank(image.size(), QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    return blank;
+  }
+  // A blank picture with line alone on it, as a kernel draws it at the cursor of the
+  // test, (10, 20), justified (0, 0).
+  QImage WithLine(std::string_view line) const {
+    QImage expected = Blank();
+    DrawingKernel alone;
+    alone.Bind(&expected, expected.width(), expected.height(), graphics::WindowDefaultFont());
+    alone.InitPalette();
+    alone.SetTextJustify(0, 0);
+    alone.OutTextXY(10, 20, line, base::ColorBlack);
+    return expected;
+  }
 
   QImage image;
   Screen screen;
@@ -50,7 +70,6 @@ TEST_F(Prompts, RealAcceptsADecimalCommaAndKeepsTheTypedText) {
   EXPECT_EQ(text, "7,5");
   ASSERT_EQ(user.asked.size(), 1u);
   EXPECT_EQ(user.asked[0].proposal, "51.45");
-  EXPECT_EQ(kernel().TextCursor().x, 10) << "no bell for a valid answer";
 }
 
 TEST_F(Prompts, UnparsableAnswerRingsTheBellAndAsksAgainWithTheTypedText) {
@@ -61,7 +80,9 @@ TEST_F(Prompts, UnparsableAnswerRingsTheBellAndAsksAgainWithTheTypedText) {
   EXPECT_EQ(value, 7.25L);
   ASSERT_EQ(user.asked.size(), 2u);
   EXPECT_EQ(user.asked[1].proposal, "7;5");
-  EXPECT_GT(kernel().TextCursor().x, 10) << "the bell character was written as flowing text";
+  EXPECT_EQ(image, Blank()) << "the bell is only heard: no box for its character";
+  EXPECT_EQ(kernel().TextCursor().x, 10);
+  EXPECT_EQ(kernel().TextCursor().y, 20);
 }
 
 TEST_F(Prompts, IntegerRefusesADecimalPoint) {
@@ -74,15 +95,7 @@ TEST_F(Prompts, IntegerRefusesADecimalPoint) {
   EXPECT_EQ(user.asked.size(), 2u);
 }
 
-// Whether any pixel of the band of rows top … bottom, right of x = left, is not white.
-bool InkInBand(const QImage& image, int left, int top, int bottom) {
-  for (int y = std::max(top, 0); y <= bottom && y < image.height(); ++y)
-    for (int x = left; x < image.width(); ++x)
-      if (image.pixel(x, y) != qRgb(255, 255, 255)) return true;
-  return false;
-}
-
-TEST_F(Prompts, RefusedValueRingsTheBellWritesTheReasonAsALineAndAsksAgain) {
+TEST_F(Prompts, RefusedValueWritesTheReasonAtTheCursorAndAsksAgain) {
   kernel().SetTextJustify(2, 0);  // as right-aligned text before left it: the reason reads from the cursor on
   ScriptedUser user({QString("95"), QString("45,5")});
   std::vector<long double> checked;
@@ -98,28 +111,25 @@ TEST_F(Prompts, RefusedValueRingsTheBellWritesTheReasonAsALineAndAsksAgain) {
   ASSERT_EQ(user.asked.size(), 2u);
   EXPECT_EQ(user.asked[1].proposal, "95") << "the refused text is proposed again";
   EXPECT_EQ(checked, (std::vector<long double>{95.0L, 45.5L})) << "the check sees the parsed value";
-  // Bell and reason stand on the line the cursor was on; the cursor is on the next.
-  const int cell = kernel().CellHeight();
-  EXPECT_EQ(kernel().TextCursor().x, kernel().CellWidth());
-  EXPECT_EQ(kernel().TextCursor().y, 20 + cell);
-  EXPECT_TRUE(InkInBand(image, 10 + kernel().TextWidth("\x07"), 20 - cell, 20)) << "the reason was written";
-  EXPECT_FALSE(InkInBand(image, 0, 21, 20 + cell)) << "nothing on the next line";
+  EXPECT_EQ(image, WithLine("Zu weit n\xF6rdlich.")) << "the reason alone, its bottom edge on the cursor's row";
+  EXPECT_EQ(kernel().TextCursor().x, 10) << "the cursor stays for the next reason";
+  EXPECT_EQ(kernel().TextCursor().y, 20);
 }
 
-TEST_F(Prompts, IntegerCheckRefusesLikeAnUnparsableAnswer) {
-  ScriptedUser user({QString("13"), QString("x"), QString("12")});
+TEST_F(Prompts, EachReasonReplacesTheOneBefore) {
+  ScriptedUser user({QString("13"), QString("x"), QString("0"), QString("12")});
   std::string text = "12";
   std::int32_t value = 0;
   InputInteger(dialog, "Datum: Monat", text, value, [](std::int32_t v) -> std::optional<std::string> {
-    if (v > 12) return "Kein Monat.";
+    if (v > 12) return "Ein Jahr hat nur zw\xF6lf Monate, dieser liegt dahinter.";
+    if (v < 1) return "Kein Monat.";
     return std::nullopt;
   });
   EXPECT_EQ(value, 12);
-  ASSERT_EQ(user.asked.size(), 3u);
+  ASSERT_EQ(user.asked.size(), 4u);
   EXPECT_EQ(user.asked[1].proposal, "13");
   EXPECT_EQ(user.asked[2].proposal, "x");
-  EXPECT_EQ(kernel().TextCursor().y, 20 + kernel().CellHeight()) << "one reason line, the bell of x behind it";
-  EXPECT_GT(kernel().TextCursor().x, kernel().CellWidth());
+  EXPECT_EQ(image, WithLine("Kein Monat.")) << "the short reason alone, nothing left of the long one";
 }
 
 }  // namespace
