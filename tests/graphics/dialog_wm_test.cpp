@@ -52,15 +52,18 @@ bool IsActive(const QString& window) {
   return Tool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).value_or(QString()).trimmed() == window;
 }
 
+// The number after "label:" in xwininfo's report; 0 if there is none.
+int Field(const QString& report, const char* label) {
+  const QRegularExpression pattern(QString::fromLatin1(label) + QStringLiteral(":\\s*(-?\\d+)"));
+  return pattern.match(report).captured(1).toInt();
+}
+
 // The window's frame as the window manager drew it, in screen pixels: the client
 // area from xwininfo, widened by _NET_FRAME_EXTENTS (left, right, top, bottom).
 QRect Frame(const QString& window) {
-  const QString info = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).value_or(QString());
-  const auto field = [&](const char* label) {
-    const QRegularExpression pattern(QString::fromLatin1(label) + QStringLiteral(":\\s*(-?\\d+)"));
-    return pattern.match(info).captured(1).toInt();
-  };
-  const QRect client(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+  const QString report = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).value_or(QString());
+  const QRect client(Field(report, "Absolute upper-left X"), Field(report, "Absolute upper-left Y"),
+                     Field(report, "Width"), Field(report, "Height"));
   const QStringList extents =
       Property(window, "_NET_FRAME_EXTENTS").section(QLatin1Char('='), 1).split(QLatin1Char(','));
   if (extents.size() != 4) return {};
@@ -68,14 +71,8 @@ QRect Frame(const QString& window) {
 }
 
 QRect ScreenArea() {
-  const QString info = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-root")}).value_or(QString());
-  const auto field = [&](const char* label) {
-    return QRegularExpression(QString::fromLatin1(label) + QStringLiteral(":\\s*(\\d+)"))
-        .match(info)
-        .captured(1)
-        .toInt();
-  };
-  return {0, 0, field("Width"), field("Height")};
+  const QString report = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-root")}).value_or(QString());
+  return {0, 0, Field(report, "Width"), Field(report, "Height")};
 }
 
 class DialogUnderWindowManager : public ::testing::Test {
