@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 
 #include "base/latin1.h"
@@ -39,6 +40,11 @@ constexpr int ButtonY = 108, ButtonHeight = 29;
 constexpr int OkWidth = 81, InitialOkLeft = 56;
 constexpr int EscWidth = 89, InitialEscLeft = 208;
 constexpr int PictureSize = 18;  // pixels, square button pictures
+
+// States a window manager may put the dialog in although the dialog offers none of
+// them: a minimised dialog would leave nothing to answer (some window managers hide
+// the drawing window with it), and the dialog has one fixed size.
+const Qt::WindowStates UnwantedStates{Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen};
 
 QFont DialogFont(int pixelHeight) {
   QFont font(QStringLiteral("MS Sans Serif"));
@@ -105,8 +111,8 @@ QIcon ProhibitionPicture() {
 
 }  // namespace
 
-InputDialogLayout LayOutInputDialog(std::int32_t promptWidth, std::size_t proposalLength,
-                                    std::int32_t currentEditWidth) {
+InputDialogLayout LayOutInputDialog(std::int32_t promptWidth, std::size_t proposalLength, std::int32_t currentEditWidth,
+                                    std::int32_t screenWidth) {
   const auto ew = static_cast<std::int32_t>(std::min(proposalLength, LongestSizedProposal)) * PixelsPerCharacter;
   std::int32_t w = MinimumDialogWidth;
   if (promptWidth > w - DialogMargin) w = promptWidth + DialogMargin;
@@ -120,19 +126,25 @@ InputDialogLayout LayOutInputDialog(std::int32_t promptWidth, std::size_t propos
     e = 3 * ew;
   if (e + DialogMargin > w) w = e + DialogMargin;
 
+  // A dialog wider than the screen would put its buttons out of reach; the edit field
+  // scrolls what it cannot show, the label clips a prompt that long.
+  w = std::min(w, std::max(screenWidth, MinimumDialogWidth));
+  const std::int32_t widest = w - DialogMargin;
+
   InputDialogLayout layout;
   layout.dialogWidth = w;
   layout.okLeft = (w - OkWidth - EscWidth) / 3;
   layout.escLeft = 2 * layout.okLeft + OkWidth;
-  layout.editWidth = std::max(ew, MinimumEditWidth);
+  layout.editWidth = std::min(std::max(ew, MinimumEditWidth), widest);
   layout.editLeft = (w - layout.editWidth) / 2;
-  layout.labelWidth = promptWidth;
-  layout.labelLeft = (w - promptWidth) / 2;
+  layout.labelWidth = std::min(promptWidth, widest);
+  layout.labelLeft = (w - layout.labelWidth) / 2;
   return layout;
 }
 
 TEingabeDialog::TEingabeDialog(TGrundfenster& window)
-    : QDialog(&window, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint), window_(window) {
+    : QDialog(&window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      window_(window) {
   RegisterFontSubstitutions();
 
   setWindowTitle(QStringLiteral("Eingabe"));
@@ -170,6 +182,25 @@ TEingabeDialog::TEingabeDialog(TGrundfenster& window)
   OKBtn->setFocus();
 }
 
+void TEingabeDialog::Place(std::int32_t outerWidth) {
+  // The client area gets what the frame leaves of the outer width. The platform
+  // knows the frame once the dialog's native window exists: none without window
+  // decorations (an X server without window manager), the platform's fixed margins
+  // offscreen, the window manager's frame only once the dialog has been shown; the
+  // activation places the dialog again when the frame it knows then differs.
+  outerWidth_ = outerWidth;
+  winId();
+  placedFrame_ = windowHandle()->frameMargins();
+  const int clientWidth = outerWidth - placedFrame_.left() - placedFrame_.right();
+  const int outerHeight = ClientHeight + placedFrame_.top() + placedFrame_.bottom();
+
+  const QRect owner(window_.mapToGlobal(QPoint(0, 0)), window_.size());
+  const int outerLeft = owner.x() + (owner.width() - outerWidth) / 2;
+  const int outerTop = owner.y() + (owner.height() - outerHeight) / 2;
+  setFixedSize(clientWidth, ClientHeight);
+  setGeometry(outerLeft + placedFrame_.left(), outerTop + placedFrame_.top(), clientWidth, ClientHeight);
+}
+
 void TEingabeDialog::Naechster() {
   Edit->setFocus(Qt::ActiveWindowFocusReason);
   Edit->selectAll();
@@ -178,7 +209,10 @@ void TEingabeDialog::Naechster() {
 void TEingabeDialog::EscBtnClick() { EndProgram(); }
 
 bool TEingabeDialog::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) Naechster();
+  if (event->type() == QEvent::WindowActivate) {
+    if (windowHandle()->frameMargins() != placedFrame_) Place(outerWidth_);
+    Naechster();
+  }
   return QDialog::event(event);
 }
 
@@ -190,12 +224,29 @@ void TEingabeDialog::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void TEingabeDialog::closeEvent(QCloseEvent* event) { event->ignore(); }
+void TEingabeDialog::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && (windowState() & UnwantedStates) != Qt::WindowNoState)
+    QMetaObject::invokeMethod(this, &TEingabeDialog::ComeBack, Qt::QueuedConnection);
+}
+
+void TEingabeDialog::ComeBack() {
+  setWindowState(windowState() & ~UnwantedStates);
+  raise();
+  activateWindow();
+}
+
+void TEingabeDialog::closeEvent(QCloseEvent* event) {
+  event->accept();
+  EscBtnClick();
+}
 
 void InputString(TEingabeDialog& dialog, std::string_view prompt, std::string& text) {
   const QString promptText = QString::fromLatin1(prompt.data(), static_cast<qsizetype>(prompt.size()));
   const int promptWidth = QFontMetrics(dialog.Label1->font()).horizontalAdvance(promptText);
-  const InputDialogLayout layout = LayOutInputDialog(promptWidth, text.size(), dialog.Edit->width());
+  TGrundfenster& window = dialog.Window();
+  const InputDialogLayout layout =
+      LayOutInputDialog(promptWidth, text.size(), dialog.Edit->width(), window.screen()->availableGeometry().width());
 
   dialog.OKBtn->move(layout.okLeft, ButtonY);
   dialog.EscBtn->move(layout.escLeft, ButtonY);
@@ -205,22 +256,7 @@ void InputString(TEingabeDialog& dialog, std::string_view prompt, std::string& t
   dialog.Label1->setText(promptText);
   dialog.Label1->setGeometry(layout.labelLeft, PromptY, layout.labelWidth, PromptHeight);
 
-  // The layout's width is the outer width; the client area gets what the frame
-  // leaves. The platform knows the frame once the dialog's native window exists:
-  // none without window decorations (an X server without window manager), the
-  // platform's fixed margins offscreen, the window manager's frame once the dialog
-  // has been shown.
-  dialog.winId();
-  const QMargins frame = dialog.windowHandle()->frameMargins();
-  const int clientWidth = layout.dialogWidth - frame.left() - frame.right();
-  const int outerHeight = ClientHeight + frame.top() + frame.bottom();
-
-  TGrundfenster& window = dialog.Window();
-  const QRect owner(window.mapToGlobal(QPoint(0, 0)), window.size());
-  const int outerLeft = owner.x() + (owner.width() - layout.dialogWidth) / 2;
-  const int outerTop = owner.y() + (owner.height() - outerHeight) / 2;
-  dialog.setFixedSize(clientWidth, ClientHeight);
-  dialog.setGeometry(outerLeft + frame.left(), outerTop + frame.top(), clientWidth, ClientHeight);
+  dialog.Place(layout.dialogWidth);
   dialog.setWindowTitle(QStringLiteral("Eingabe"));
 
   window.RunModalPrompt(dialog);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <QDialog>
+#include <QMargins>
 
 class QCloseEvent;
 class QEvent;
@@ -38,15 +39,21 @@ struct InputDialogLayout {
 //   currentEditWidth  the edit field's width before the call, pixels: 121 for the
 //                     dialog as created, afterwards what the previous call left; it
 //                     decides whether the dialog grows for the edit field
-// The dialog is at least 344 pixels wide and 70 pixels wider than the prompt; the
-// two buttons share the width in three equal gaps. Divisions truncate toward zero.
-InputDialogLayout LayOutInputDialog(std::int32_t promptWidth, std::size_t proposalLength,
-                                    std::int32_t currentEditWidth);
+//   screenWidth       width of the screen the dialog appears on, pixels
+// The dialog is at least 344 pixels wide and 70 pixels wider than the prompt, but
+// never wider than the screen (nor narrower than 344 pixels); label and edit field
+// then keep 35 pixels to either side. The two buttons share the width in three equal
+// gaps. Divisions truncate toward zero.
+InputDialogLayout LayOutInputDialog(std::int32_t promptWidth, std::size_t proposalLength, std::int32_t currentEditWidth,
+                                    std::int32_t screenWidth);
 
 // The program's modal input dialog over the drawing window, which owns it as its
-// child: caption "Eingabe", fixed size, no close box, white, a prompt (Label1), one
+// child, so that window managers keep it above that window: caption "Eingabe", fixed
+// size, a close box but no minimise or maximise box, white, a prompt (Label1), one
 // edit field (Edit) and two picture buttons. OK (default button, Enter) accepts;
-// Abbruch (also Esc) ends the whole program.
+// Abbruch (also Esc, and the window manager's close) ends the whole program. A window
+// manager that minimises, maximises or fills the screen with it anyway gets it back
+// at once in its own size.
 class TEingabeDialog : public QDialog {
   Q_OBJECT
 
@@ -62,6 +69,10 @@ class TEingabeDialog : public QDialog {
   QPushButton* OKBtn;
   QPushButton* EscBtn;
 
+  // Sizes the dialog to outerWidth pixels, frame included, and centres it over the
+  // drawing window.
+  void Place(std::int32_t outerWidth);
+
   // Activation: the focus goes to the edit field with all of its text selected, so
   // that typing replaces the proposal and Enter accepts it unchanged.
   void Naechster();
@@ -70,18 +81,24 @@ class TEingabeDialog : public QDialog {
 
  protected:
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  // There is no close box; the dialog closes only through its buttons.
+  // A close request from the window manager (close box, Alt+F4) acts as Abbruch.
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Shows the dialog again in its own size, on top and active.
+  void ComeBack();
+
   TGrundfenster& window_;
+  std::int32_t outerWidth_ = 0;  // pixels, frame included, as last placed
+  QMargins placedFrame_;         // the frame the last placement reckoned with
 };
 
 // Asks for a text through dialog. prompt and text are Latin-1; text is the proposal
 // on entry and what the user confirmed on return (characters outside Latin-1 become
-// "?"). The dialog is sized to both (LayOutInputDialog), centred over its drawing
-// window and run modally; ticks keep arriving meanwhile (RunModalPrompt). Esc or
+// "?"). The dialog is sized to both and to the screen (LayOutInputDialog), centred
+// over its drawing window and run modally; ticks keep arriving meanwhile (RunModalPrompt). Esc or
 // the cancel button end the program and never return.
 void InputString(TEingabeDialog& dialog, std::string_view prompt, std::string& text);
 

@@ -30,22 +30,29 @@ struct LayoutCase {
   std::int32_t promptWidth;
   std::size_t proposalLength;
   std::int32_t currentEditWidth;
+  std::int32_t screenWidth;
   InputDialogLayout expected;  // dialog width, label left/width, edit left/width, OK left, Esc left
 };
 
 TEST(InputDialogLayout, SizesTheDialogForPromptAndProposal) {
   const LayoutCase cases[] = {
-      {"short prompt, 3 characters, first call", 90, 3, 121, {344, 127, 90, 97, 150, 58, 197}},
-      {"20 characters, first call", 90, 20, 121, {440, 175, 90, 70, 300, 90, 261}},
-      {"prompt 400 pixels wide", 400, 1, 121, {470, 35, 400, 160, 150, 100, 281}},
-      {"10 characters after a 20-character call", 90, 10, 300, {370, 140, 90, 110, 150, 66, 213}},
-      {"10 characters, first call", 90, 10, 121, {344, 127, 90, 97, 150, 58, 197}},
-      {"empty proposal", 90, 0, 121, {344, 127, 90, 97, 150, 58, 197}},
-      {"odd widths truncate", 281, 2, 121, {351, 35, 281, 100, 150, 60, 201}},
+      {"short prompt, 3 characters, first call", 90, 3, 121, 1280, {344, 127, 90, 97, 150, 58, 197}},
+      {"20 characters, first call", 90, 20, 121, 1280, {440, 175, 90, 70, 300, 90, 261}},
+      {"prompt 400 pixels wide", 400, 1, 121, 1280, {470, 35, 400, 160, 150, 100, 281}},
+      {"10 characters after a 20-character call", 90, 10, 300, 1280, {370, 140, 90, 110, 150, 66, 213}},
+      {"10 characters, first call", 90, 10, 121, 1280, {344, 127, 90, 97, 150, 58, 197}},
+      {"empty proposal", 90, 0, 121, 1280, {344, 127, 90, 97, 150, 58, 197}},
+      {"odd widths truncate", 281, 2, 121, 1280, {351, 35, 281, 100, 150, 60, 201}},
+      {"82 characters, exactly as wide as the screen", 90, 82, 121, 1370, {1370, 640, 90, 70, 1230, 400, 881}},
+      {"82 characters, one pixel wider than the screen", 90, 82, 121, 1369, {1369, 639, 90, 69, 1230, 399, 879}},
+      {"3000 characters, 1280-pixel screen", 90, 3000, 121, 1280, {1280, 595, 90, 35, 1210, 370, 821}},
+      {"3000 characters, 800-pixel screen", 90, 3000, 121, 800, {800, 355, 90, 35, 730, 210, 501}},
+      {"prompt wider than the screen", 900, 1, 121, 800, {800, 35, 730, 325, 150, 210, 501}},
+      {"screen narrower than the smallest dialog", 90, 3, 121, 300, {344, 127, 90, 97, 150, 58, 197}},
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const InputDialogLayout got = LayOutInputDialog(c.promptWidth, c.proposalLength, c.currentEditWidth);
+    const InputDialogLayout got = LayOutInputDialog(c.promptWidth, c.proposalLength, c.currentEditWidth, c.screenWidth);
     EXPECT_EQ(got.dialogWidth, c.expected.dialogWidth);
     EXPECT_EQ(got.labelLeft, c.expected.labelLeft);
     EXPECT_EQ(got.labelWidth, c.expected.labelWidth);
@@ -163,7 +170,9 @@ TEST_F(InputDialog, FormAsCreated) {
   const Qt::WindowFlags flags = dialog->windowFlags();
   EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
-  EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint)) << "no close box";
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)) << "the window manager's close acts as Abbruch";
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(dialog->palette().color(QPalette::Window), QColor(Qt::white));
 
   EXPECT_EQ(dialog->font().pixelSize(), 11);
@@ -277,6 +286,55 @@ TEST_F(InputDialog, PreviousEditWidthDecidesHowWideTheNextDialogIs) {
   ASSERT_TRUE(user.answered);
   EXPECT_EQ(user.seen.frame.width(), 370) << "a fresh dialog would be 344 wide";
   EXPECT_EQ(user.seen.edit, QRect(110, 65, 150, 21));
+}
+
+TEST_F(InputDialog, AnswerWiderThanTheScreenKeepsTheDialogOnTheScreen) {
+  const QRect area = window->screen()->availableGeometry();
+  User user{QString()};
+  const std::string proposal(3000, '7');
+  std::string text = proposal;
+  InputString(*dialog, "Tag", text);
+  ASSERT_TRUE(user.answered);
+  EXPECT_TRUE(area.contains(user.seen.frame)) << "frame " << user.seen.frame.width() << " wide";
+  const QRect clientArea(QPoint(0, 0), user.seen.client.size());
+  EXPECT_TRUE(clientArea.contains(user.seen.edit));
+  EXPECT_TRUE(clientArea.contains(user.seen.ok));
+  EXPECT_TRUE(clientArea.contains(user.seen.esc));
+  EXPECT_EQ(text, proposal) << "the edit field holds the whole answer";
+}
+
+TEST_F(InputDialog, ComesBackAtOnceFromAStateItDoesNotOffer) {
+  const Qt::WindowState states[] = {Qt::WindowMinimized, Qt::WindowMaximized, Qt::WindowFullScreen};
+  for (const Qt::WindowState state : states) {
+    SCOPED_TRACE(state);
+    bool stateSet = false;
+    QSize sizeBefore, sizeAfter;
+    Qt::WindowStates after;
+    QTimer poll;
+    QElapsedTimer clock;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (!dialog->isVisible()) return;
+      if (!stateSet) {
+        if (!dialog->isActiveWindow()) return;
+        sizeBefore = dialog->size();
+        dialog->setWindowState(state);
+        stateSet = true;
+        clock.start();
+        return;
+      }
+      if (dialog->windowState() != Qt::WindowNoState && clock.elapsed() < PatienceMs) return;
+      poll.stop();
+      after = dialog->windowState();
+      sizeAfter = dialog->size();
+      dialog->accept();
+    });
+    poll.start(2);
+    std::string text = "x";
+    InputString(*dialog, "Frage", text);
+    ASSERT_TRUE(stateSet);
+    EXPECT_EQ(after, Qt::WindowNoState);
+    EXPECT_EQ(sizeAfter, sizeBefore);
+  }
 }
 
 struct AnswerCase {
