@@ -31,7 +31,6 @@ inline constexpr long double StopAltitude = -0.016289157908863077941L;
 // Turning points closer than 0.01° (radians) to the start or end are not reported.
 inline constexpr long double TurningTolerance = 0.00017453292519943295769L;
 inline constexpr long double PlanningHorizon = 24.0L;  // hours of clock time
-inline constexpr std::int32_t JumpLimit = 100;         // pixels; a longer jump is not drawn
 inline constexpr std::int32_t HourMarkRadius = 2;      // pixels
 inline constexpr std::int32_t PathLineWidth = 2;       // pixels
 // Obliquity of the ecliptic, fixed at 23.5° (radians); no time-dependent value is used.

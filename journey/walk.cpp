@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 #include "astro/coordinates.h"
 #include "astro/extended_trig.h"
@@ -38,13 +37,13 @@ void RecordExtremes(PathExtremes& extremes, const GeoPosition& position) {
   if (position.Latitude < extremes.South.Latitude) extremes.South = position;
 }
 
-// Draws the path up to the walker's new pixel (x, y); a jump of JumpLimit pixels or
-// more (across ±180° or a pole) moves the pen without a line.
-void DrawPathSegment(JourneyState& state, JourneyCanvas& canvas, std::int32_t x, std::int32_t y) {
-  // In 64 bits: an off-screen pixel is 2147483647 and the difference would overflow.
-  const std::int64_t dx = std::int64_t{x} - state.LastPixelX;
-  const std::int64_t dy = std::int64_t{y} - state.LastPixelY;
-  if (std::llabs(dx) >= JumpLimit || std::llabs(dy) >= JumpLimit) {
+// Draws the path up to the walker's new pixel (x, y), however long the line is on
+// screen. Where the step went over a pole, or its longitude changed by more than half
+// a turn (it crossed ±180°), the map's straight line would cut across the world: the
+// pen moves there without a line.
+void DrawPathSegment(const JourneyState& state, JourneyCanvas& canvas, std::int32_t x, std::int32_t y,
+                     long double longitudeChange, bool overAPole) {
+  if (overAPole || std::fabs(longitudeChange) > Pi) {
     canvas.MoveTo(x, y);
   } else {
     canvas.LineTo(x, y, state.PathColor);
@@ -63,11 +62,12 @@ void DrawHourMark(JourneyState& state, JourneyCanvas& canvas, std::int32_t x, st
 
 }  // namespace
 
-void StepTowardsAzimuth(GeoPosition& position, long double azimuth, long double stepLength) {
+bool StepTowardsAzimuth(GeoPosition& position, long double azimuth, long double stepLength) {
   const long double angle = stepLength / EarthRadius;
   const astro::SineCosine direction = astro::SinCos(azimuth);
   position.Longitude = position.Longitude - direction.sine * angle / astro::Cos(position.Latitude);
   position.Latitude = position.Latitude - direction.cosine * stepLength / EarthRadius;
+  const bool overAPole = std::fabs(position.Latitude) > astro::HalfPi;
   if (position.Latitude > astro::HalfPi) {
     position.Longitude = position.Longitude - Pi;
     position.Latitude = Pi - position.Latitude;
@@ -76,6 +76,7 @@ void StepTowardsAzimuth(GeoPosition& position, long double azimuth, long double 
     position.Latitude = -Pi - position.Latitude;
   }
   NormaliseLongitude(position.Longitude);
+  return overAPole;
 }
 
 void UpdateSunEquatorial(JourneyState& state, long double julianDate) {
@@ -144,10 +145,11 @@ void JourneyStep(JourneyState& state, JourneyCanvas& canvas) {
     ShowJourneySummary(state, canvas);
     return;
   }
-  StepTowardsAzimuth(state.Position, state.SunAzimuth, state.StepLength);
+  const long double previousLongitude = state.Position.Longitude;
+  const bool overAPole = StepTowardsAzimuth(state.Position, state.SunAzimuth, state.StepLength);
   const std::int32_t x = canvas.WorldToPixelX(state.Position.Longitude / DegreeFactor);
   const std::int32_t y = canvas.WorldToPixelY(state.Position.Latitude / DegreeFactor);
-  DrawPathSegment(state, canvas, x, y);
+  DrawPathSegment(state, canvas, x, y, state.Position.Longitude - previousLongitude, overAPole);
   DrawHourMark(state, canvas, x, y);
   state.LastPixelX = x;
   state.LastPixelY = y;

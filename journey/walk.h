@@ -8,8 +8,9 @@ namespace journey {
 // Moves position by stepLength km along the great-circle direction given by azimuth
 // (radians from south, positive towards west), by dead reckoning on a sphere of
 // EarthRadius: azimuth 0 goes south, +pi/2 west. A step across a pole continues on
-// the far side, and the longitude is brought back into [-pi, pi].
-void StepTowardsAzimuth(GeoPosition& position, long double azimuth, long double stepLength);
+// the far side, and the longitude is brought back into [-pi, pi]. Returns whether the
+// step went over a pole.
+bool StepTowardsAzimuth(GeoPosition& position, long double azimuth, long double stepLength);
 
 // Sun's equatorial position for julianDate into state (SunRightAscension,
 // SunDeclination and NoonSiderealTime for the longitude of state.Position).
@@ -34,7 +35,9 @@ void PlanPath(JourneyState& state);
 
 // One live step towards the Sun, drawn on canvas; once the Sun is below
 // StopAltitude (as found at the end of the previous step) it draws the summary
-// instead, and every later call does nothing. The live walk has no time limit.
+// instead, and every later call does nothing. The live walk has no time limit. A step
+// that crosses ±180° or a pole moves the pen without a line; every other step draws
+// its line.
 void JourneyStep(JourneyState& state, JourneyCanvas& canvas);
 
 }  // namespace journey

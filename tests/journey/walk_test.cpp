@@ -1,6 +1,9 @@
 #include "journey/walk.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -210,16 +213,56 @@ TEST(JourneyStep, HourMarksFollowTheStepCount) {
   EXPECT_LT(slow.HourMarkCount, slow.StepCount * slow.StepHours);
 }
 
-TEST(JourneyStep, NoLineAcrossTheDateLine) {
-  JourneyState state = Prepared({0.0L, 179.99L, {21, 3, 2004}, 5.0L, 5.0L});
-  RecordingCanvas canvas;
-  state.LastPixelX = canvas.WorldToPixelX(179.99L);
-  state.LastPixelY = 0;
-  state.SunAzimuth = -HalfPi;  // due east, across 180°
-  JourneyStep(state, canvas);
-  ASSERT_EQ(canvas.events.size(), 1u);
-  EXPECT_EQ(canvas.events[0].kind, RecordingCanvas::Kind::MoveTo);
-  EXPECT_LT(state.Position.Longitude, 0.0L);
+TEST(JourneyStep, EveryStepOfTheDefaultWalkDrawsItsLine) {
+  // Steps of 5 km at about the scale at which the scene shows this walk: each step is
+  // well over 100 pixels long on screen, and each is still a line.
+  JourneyParameters walk = DefaultWalk.Parameters();
+  walk.stepLength = 5.0L;
+  JourneyState state = Prepared(walk);
+  RecordingCanvas canvas(3000.0L);
+  state.LastPixelX = canvas.WorldToPixelX(walk.longitudeDeg);
+  state.LastPixelY = canvas.WorldToPixelY(walk.latitudeDeg);
+  std::int32_t longestStep = 0;
+  while (!state.SummaryShown) {
+    const std::int32_t fromX = state.LastPixelX;
+    const std::int32_t fromY = state.LastPixelY;
+    JourneyStep(state, canvas);
+    if (!state.SummaryShown)
+      longestStep = std::max({longestStep, std::abs(state.LastPixelX - fromX), std::abs(state.LastPixelY - fromY)});
+  }
+  EXPECT_GE(longestStep, 100);
+  EXPECT_EQ(canvas.Count(RecordingCanvas::Kind::MoveTo), 0);
+  EXPECT_EQ(canvas.Count(RecordingCanvas::Kind::LineTo), state.StepCount);
+}
+
+struct BreakCase {
+  const char* name;
+  GeoPosition from;  // degrees
+  long double azimuth;
+  long double pixelsPerDegree;
+};
+
+TEST(JourneyStep, NoLineAcrossTheDateLineOrAPole) {
+  // However short the jump is on screen: at 0.1 pixels per degree the whole map is
+  // 36 pixels wide.
+  const BreakCase cases[] = {
+      {"eastwards across 180°", {179.99L, 0.0L}, -HalfPi, 10.0L},
+      {"eastwards across 180° on a small map", {179.99L, 0.0L}, -HalfPi, 0.1L},
+      {"westwards across -180° on a small map", {-179.99L, 0.0L}, HalfPi, 0.1L},
+      {"northwards over the pole", {7.0L, 89.99L}, Pi, 10.0L},
+  };
+  for (const BreakCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    JourneyState state = Prepared({c.from.Latitude, c.from.Longitude, {21, 3, 2004}, 5.0L, 5.0L});
+    RecordingCanvas canvas(c.pixelsPerDegree);
+    state.LastPixelX = canvas.WorldToPixelX(c.from.Longitude);
+    state.LastPixelY = canvas.WorldToPixelY(c.from.Latitude);
+    state.SunAzimuth = c.azimuth;
+    JourneyStep(state, canvas);
+    ASSERT_EQ(canvas.events.size(), 1u);
+    EXPECT_EQ(canvas.events[0].kind, RecordingCanvas::Kind::MoveTo);
+    EXPECT_GT(std::fabs(state.Position.Longitude / DegreeFactor - c.from.Longitude), 170.0L);
+  }
 }
 
 }  // namespace
