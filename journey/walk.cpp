@@ -60,6 +60,22 @@ void DrawHourMark(JourneyState& state, JourneyCanvas& canvas, std::int32_t x, st
   }
 }
 
+// Sun update for clock time clockHours that also notes when the walk's Sun is first
+// found at or above StopAltitude.
+void FindSun(JourneyState& state, long double clockHours) {
+  UpdateSunHorizontal(state, clockHours);
+  if (state.SunAltitude >= StopAltitude) state.SunFoundUp = true;
+}
+
+// The stop test of both walks. At the computed sunrise the Sun of the walk can still
+// stand a little below StopAltitude (sunrise takes the Sun of 12.00 and the walk the
+// Sun of its own clock), so its altitude counts only once the Sun has been found up;
+// one that is not up by RiseDeadline ends the walk.
+bool WalkIsOver(const JourneyState& state) {
+  if (state.SunFoundUp) return state.SunAltitude < StopAltitude;
+  return state.Clock > state.RiseDeadline;
+}
+
 }  // namespace
 
 bool StepTowardsAzimuth(GeoPosition& position, long double azimuth, long double stepLength) {
@@ -109,10 +125,13 @@ void PrepareJourney(JourneyState& state) {
   state.Start = state.Position;
   state.NoonJulianDate = astro::JulianDate(state.JourneyDate, 12.00L);
   UpdateSunEquatorial(state, state.NoonJulianDate);
-  SunRiseSet(state);
+  const DayClass dayClass = SunRiseSet(state);
   const long double startAzimuth = state.SunAzimuth;
+  // A day without a sunrise keeps its one step: the deadline is passed by the first.
+  state.RiseDeadline = state.Sunrise + (dayClass == DayClass::AlwaysBelow ? 0.0L : RiseWaitHours);
   state.Clock = state.Sunrise;
   state.SunAltitude = RiseAltitude;
+  state.SunFoundUp = false;
   state.PathExtremes = {state.Start, state.Start, state.Start, state.Start};
 
   PlanPath(state);
@@ -122,15 +141,16 @@ void PrepareJourney(JourneyState& state) {
   state.Clock = state.Sunrise;
   state.RunningJulianDate = astro::JulianDate(state.JourneyDate, astro::HoursToHm(state.Sunrise));
   state.SunAltitude = RiseAltitude;
+  state.SunFoundUp = false;
   state.HourMarkCount = 0;
   state.SummaryShown = false;
 }
 
 void PlanPath(JourneyState& state) {
-  while (state.SunAltitude >= StopAltitude && state.Clock < state.Sunrise + PlanningHorizon) {
+  while (!WalkIsOver(state) && state.Clock < state.Sunrise + PlanningHorizon) {
     StepTowardsAzimuth(state.Position, state.SunAzimuth, state.StepLength);
     RecordExtremes(state.PathExtremes, state.Position);
-    UpdateSunHorizontal(state, state.Clock);
+    FindSun(state, state.Clock);
     state.Clock += state.StepHours;
   }
 }
@@ -141,7 +161,7 @@ void JourneyStep(JourneyState& state, JourneyCanvas& canvas) {
   canvas.SetLineWidth(PathLineWidth);
   canvas.SetTextJustify(0, 0);
   canvas.SetFont("Courier", 12, true);
-  if (state.SunAltitude < StopAltitude) {
+  if (WalkIsOver(state)) {
     ShowJourneySummary(state, canvas);
     return;
   }
@@ -157,7 +177,7 @@ void JourneyStep(JourneyState& state, JourneyCanvas& canvas) {
   state.RunningJulianDate += state.StepHours / 24.0L;
   ++state.StepCount;
   UpdateSunEquatorial(state, state.RunningJulianDate);
-  UpdateSunHorizontal(state, state.Clock);
+  FindSun(state, state.Clock);
   canvas.Delay(0);
 }
 

@@ -131,6 +131,69 @@ TEST(JourneyStep, PolarNightStillTakesOneStepDueSouth) {
   EXPECT_EQ(state.Position.Longitude, state.Start.Longitude);
 }
 
+TEST(JourneyStep, ASunNotUpAnHourAfterSunriseEndsTheWalk) {
+  // In the polar night the Sun stays down; with an hour's wait, as on a day with a
+  // sunrise, both walks end after the step that passes sunrise + 1 h (steps of 0.3 h).
+  JourneyState state = Prepared({80.0L, 7.0L, {22, 12, 2004}, 5.0L, 1.5L});
+  state.RiseDeadline = state.Sunrise + RiseWaitHours;
+  JourneyState planning = state;
+  PlanPath(planning);
+  EXPECT_NEAR(D(planning.Clock - planning.Sunrise), 1.2, 1e-12);
+  NullJourneyCanvas canvas;
+  WalkToTheEnd(state, canvas);
+  EXPECT_EQ(state.StepCount, 4);
+  EXPECT_FALSE(state.SunFoundUp);
+}
+
+// Walked distance of a whole walk, km.
+long double WalkedDistance(JourneyParameters parameters) {
+  JourneyState state = Prepared(parameters);
+  NullJourneyCanvas canvas;
+  WalkToTheEnd(state, canvas);
+  return state.StepCount * state.StepLength;
+}
+
+// A smaller step gives the same walk, more finely: within the larger of 2 % and 2 km
+// of the walk in steps of 1 km.
+void ExpectCloseToTheKilometreWalk(JourneyParameters parameters, long double stepKm) {
+  parameters.stepLength = 1.0L;
+  const long double kilometreWalk = WalkedDistance(parameters);
+  parameters.stepLength = stepKm;
+  EXPECT_NEAR(D(WalkedDistance(parameters)), D(kilometreWalk), D(std::fmax(0.02L * kilometreWalk, 2.0L)))
+      << "steps of " << D(stepKm) << " km";
+}
+
+TEST(JourneyStep, SmallStepsWalkOnWhereTheSunIsFirstFoundBelowTheStopAltitude) {
+  // Sunrise holds the Sun of 12.00, nine hours before this transit: the walk's own
+  // Sun at the computed sunrise stands more than 0.1° below the rise altitude, and
+  // after the first step of 0.01 km (7 s) it is still below StopAltitude, where the
+  // walk once ended.
+  const JourneyParameters walk{0.0L, -130.0L, {21, 12, 2024}, 5.0L, 0.01L};
+  JourneyState state = Prepared(walk);
+  NullJourneyCanvas canvas;
+  JourneyStep(state, canvas);
+  ASSERT_LT(state.SunAltitude, StopAltitude);
+  WalkToTheEnd(state, canvas);
+  EXPECT_NEAR(D(state.Clock), D(state.Sunset), 0.1);
+  ExpectCloseToTheKilometreWalk(walk, 0.01L);
+}
+
+TEST(JourneyStep, SmallStepsOnAGridOfPlacesAndDates) {
+  // Latitudes 50° S … 50° N, longitudes 180° W … 170° E, an equinox and both
+  // solstices: every walk's Sun rises and sets. Steps of 0.01 km are walked where the
+  // walk's Sun is farthest from that of 12.00, at 180° W and 130° W: there 21 of
+  // these walks once ended after their first step.
+  for (long double latitude = -50.0L; latitude <= 50.0L; latitude += 25.0L)
+    for (long double longitude = -180.0L; longitude <= 170.0L; longitude += 50.0L)
+      for (const astro::DateRec date : {astro::DateRec{20, 3, 2024}, {21, 6, 2024}, {21, 12, 2024}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << D(latitude) << "° " << D(longitude) << "° " << date.Day << "." << date.Month << ".");
+        const JourneyParameters walk{latitude, longitude, date, 5.0L, 1.0L};
+        ExpectCloseToTheKilometreWalk(walk, 0.1L);
+        if (longitude < -100.0L) ExpectCloseToTheKilometreWalk(walk, 0.01L);
+      }
+}
+
 TEST(JourneyStep, DefaultWalkEndsAtSunsetWithItsSummary) {
   JourneyState state = Prepared(DefaultWalk.Parameters());
   RecordingCanvas canvas;
