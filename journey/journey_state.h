@@ -31,9 +31,11 @@ inline constexpr long double StopAltitude = -0.016289157908863077941L;
 // Turning points closer than 0.01° (radians) to the start or end are not reported.
 inline constexpr long double TurningTolerance = 0.00017453292519943295769L;
 inline constexpr long double PlanningHorizon = 24.0L;  // hours of clock time
-inline constexpr std::int32_t JumpLimit = 100;         // pixels; a longer jump is not drawn
-inline constexpr std::int32_t HourMarkRadius = 2;      // pixels
-inline constexpr std::int32_t PathLineWidth = 2;       // pixels
+// A walk whose Sun has not been found at or above StopAltitude this long after the
+// computed sunrise ends (hours of clock time).
+inline constexpr long double RiseWaitHours = 1.0L;
+inline constexpr std::int32_t HourMarkRadius = 2;  // pixels
+inline constexpr std::int32_t PathLineWidth = 2;   // pixels
 // Obliquity of the ecliptic, fixed at 23.5° (radians); no time-dependent value is used.
 inline constexpr long double Obliquity = 0.4101523742186674506L;
 
@@ -63,6 +65,10 @@ struct JourneyState {
   // Sun's azimuth for the next step: from south, positive towards west.
   long double SunAzimuth = 0.0L;
   long double SunAltitude = 0.0L;
+  // The walk's Sun has been found at or above StopAltitude; only then does its
+  // altitude end the walk. Until then the walk ends once Clock passes RiseDeadline.
+  bool SunFoundUp = false;
+  long double RiseDeadline = 0.0L;
   std::int32_t StepCount = 0;      // live steps taken
   std::int32_t HourMarkCount = 0;  // hour marks drawn
   journey::PathExtremes PathExtremes;

@@ -28,11 +28,20 @@ DayClass ClassifyDay(long double latitude, long double declination) {
   return dayClass;
 }
 
-// Clock time (decimal hours) of the upper culmination; reduced only when negative.
-long double TransitTime(long double rightAscension, long double noonSiderealTime) {
-  long double transit = ((rightAscension - noonSiderealTime) / SiderealRate + Pi) / Pi * 12.0L;
-  if (transit < 0.0L) transit += 24.0L;
-  return transit;
+constexpr long double SiderealDayHours = 24.0L / SiderealRate;  // clock hours between two transits
+
+// Clock time (decimal hours) of local mean noon at longitude (radians, east positive):
+// the clock's meridian is 15° E, and every 15° further west the Sun culminates an hour later.
+long double LocalNoon(long double longitude) { return 12.0L - (longitude / astro::DegreeFactor - 15.0L) / 15.0L; }
+
+// Clock time (decimal hours) of the upper culmination nearest the local noon of the date.
+// The hour angle α − θ is known only up to whole turns, and a turn of the sky takes one
+// sidereal day of clock time: the first value is moved by whole sidereal days to the one
+// nearest that noon. Far west it stays beyond 24 h, far east the rise may fall before 0.00.
+long double TransitTime(long double rightAscension, long double noonSiderealTime, long double longitude) {
+  const long double transit = ((rightAscension - noonSiderealTime) / SiderealRate + Pi) / Pi * 12.0L;
+  const long double siderealDays = std::round((LocalNoon(longitude) - transit) / SiderealDayHours);
+  return transit + siderealDays * SiderealDayHours;
 }
 
 long double AzimuthAtClock(const JourneyState& state, long double clockHours) {
@@ -50,7 +59,7 @@ DayClass SunRiseSet(JourneyState& state) {
   const long double latitude = state.Position.Latitude;
   const long double declination = state.SunDeclination;
   const DayClass dayClass = ClassifyDay(latitude, declination);
-  const long double transit = TransitTime(state.SunRightAscension, state.NoonSiderealTime);
+  const long double transit = TransitTime(state.SunRightAscension, state.NoonSiderealTime, state.Position.Longitude);
   switch (dayClass) {
     case DayClass::AlwaysBelow:
       state.Sunrise = transit;

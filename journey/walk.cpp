@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 #include "astro/coordinates.h"
 #include "astro/extended_trig.h"
@@ -38,13 +37,13 @@ void RecordExtremes(PathExtremes& extremes, const GeoPosition& position) {
   if (position.Latitude < extremes.South.Latitude) extremes.South = position;
 }
 
-// Draws the path up to the walker's new pixel (x, y); a jump of JumpLimit pixels or
-// more (across ±180° or a pole) moves the pen without a line.
-void DrawPathSegment(JourneyState& state, JourneyCanvas& canvas, std::int32_t x, std::int32_t y) {
-  // In 64 bits: an off-screen pixel is 2147483647 and the difference would overflow.
-  const std::int64_t dx = std::int64_t{x} - state.LastPixelX;
-  const std::int64_t dy = std::int64_t{y} - state.LastPixelY;
-  if (std::llabs(dx) >= JumpLimit || std::llabs(dy) >= JumpLimit) {
+// Draws the path up to the walker's new pixel (x, y), however long the line is on
+// screen. Where the step went over a pole, or its longitude changed by more than half
+// a turn (it crossed ±180°), the map's straight line would cut across the world: the
+// pen moves there without a line.
+void DrawPathSegment(const JourneyState& state, JourneyCanvas& canvas, std::int32_t x, std::int32_t y,
+                     long double longitudeChange, bool overAPole) {
+  if (overAPole || std::fabs(longitudeChange) > Pi) {
     canvas.MoveTo(x, y);
   } else {
     canvas.LineTo(x, y, state.PathColor);
@@ -61,13 +60,30 @@ void DrawHourMark(JourneyState& state, JourneyCanvas& canvas, std::int32_t x, st
   }
 }
 
+// Sun update for clock time clockHours that also notes when the walk's Sun is first
+// found at or above StopAltitude.
+void FindSun(JourneyState& state, long double clockHours) {
+  UpdateSunHorizontal(state, clockHours);
+  if (state.SunAltitude >= StopAltitude) state.SunFoundUp = true;
+}
+
+// The stop test of both walks. At the computed sunrise the Sun of the walk can still
+// stand a little below StopAltitude (sunrise takes the Sun of 12.00 and the walk the
+// Sun of its own clock), so its altitude counts only once the Sun has been found up;
+// one that is not up by RiseDeadline ends the walk.
+bool WalkIsOver(const JourneyState& state) {
+  if (state.SunFoundUp) return state.SunAltitude < StopAltitude;
+  return state.Clock > state.RiseDeadline;
+}
+
 }  // namespace
 
-void StepTowardsAzimuth(GeoPosition& position, long double azimuth, long double stepLength) {
+bool StepTowardsAzimuth(GeoPosition& position, long double azimuth, long double stepLength) {
   const long double angle = stepLength / EarthRadius;
   const astro::SineCosine direction = astro::SinCos(azimuth);
   position.Longitude = position.Longitude - direction.sine * angle / astro::Cos(position.Latitude);
   position.Latitude = position.Latitude - direction.cosine * stepLength / EarthRadius;
+  const bool overAPole = std::fabs(position.Latitude) > astro::HalfPi;
   if (position.Latitude > astro::HalfPi) {
     position.Longitude = position.Longitude - Pi;
     position.Latitude = Pi - position.Latitude;
@@ -76,6 +92,7 @@ void StepTowardsAzimuth(GeoPosition& position, long double azimuth, long double 
     position.Latitude = -Pi - position.Latitude;
   }
   NormaliseLongitude(position.Longitude);
+  return overAPole;
 }
 
 void UpdateSunEquatorial(JourneyState& state, long double julianDate) {
@@ -108,10 +125,13 @@ void PrepareJourney(JourneyState& state) {
   state.Start = state.Position;
   state.NoonJulianDate = astro::JulianDate(state.JourneyDate, 12.00L);
   UpdateSunEquatorial(state, state.NoonJulianDate);
-  SunRiseSet(state);
+  const DayClass dayClass = SunRiseSet(state);
   const long double startAzimuth = state.SunAzimuth;
+  // A day without a sunrise keeps its one step: the deadline is passed by the first.
+  state.RiseDeadline = state.Sunrise + (dayClass == DayClass::AlwaysBelow ? 0.0L : RiseWaitHours);
   state.Clock = state.Sunrise;
   state.SunAltitude = RiseAltitude;
+  state.SunFoundUp = false;
   state.PathExtremes = {state.Start, state.Start, state.Start, state.Start};
 
   PlanPath(state);
@@ -121,15 +141,16 @@ void PrepareJourney(JourneyState& state) {
   state.Clock = state.Sunrise;
   state.RunningJulianDate = astro::JulianDate(state.JourneyDate, astro::HoursToHm(state.Sunrise));
   state.SunAltitude = RiseAltitude;
+  state.SunFoundUp = false;
   state.HourMarkCount = 0;
   state.SummaryShown = false;
 }
 
 void PlanPath(JourneyState& state) {
-  while (state.SunAltitude >= StopAltitude && state.Clock < state.Sunrise + PlanningHorizon) {
+  while (!WalkIsOver(state) && state.Clock < state.Sunrise + PlanningHorizon) {
     StepTowardsAzimuth(state.Position, state.SunAzimuth, state.StepLength);
     RecordExtremes(state.PathExtremes, state.Position);
-    UpdateSunHorizontal(state, state.Clock);
+    FindSun(state, state.Clock);
     state.Clock += state.StepHours;
   }
 }
@@ -140,14 +161,15 @@ void JourneyStep(JourneyState& state, JourneyCanvas& canvas) {
   canvas.SetLineWidth(PathLineWidth);
   canvas.SetTextJustify(0, 0);
   canvas.SetFont("Courier", 12, true);
-  if (state.SunAltitude < StopAltitude) {
+  if (WalkIsOver(state)) {
     ShowJourneySummary(state, canvas);
     return;
   }
-  StepTowardsAzimuth(state.Position, state.SunAzimuth, state.StepLength);
+  const long double previousLongitude = state.Position.Longitude;
+  const bool overAPole = StepTowardsAzimuth(state.Position, state.SunAzimuth, state.StepLength);
   const std::int32_t x = canvas.WorldToPixelX(state.Position.Longitude / DegreeFactor);
   const std::int32_t y = canvas.WorldToPixelY(state.Position.Latitude / DegreeFactor);
-  DrawPathSegment(state, canvas, x, y);
+  DrawPathSegment(state, canvas, x, y, state.Position.Longitude - previousLongitude, overAPole);
   DrawHourMark(state, canvas, x, y);
   state.LastPixelX = x;
   state.LastPixelY = y;
@@ -155,7 +177,7 @@ void JourneyStep(JourneyState& state, JourneyCanvas& canvas) {
   state.RunningJulianDate += state.StepHours / 24.0L;
   ++state.StepCount;
   UpdateSunEquatorial(state, state.RunningJulianDate);
-  UpdateSunHorizontal(state, state.Clock);
+  FindSun(state, state.Clock);
   canvas.Delay(0);
 }
 

@@ -68,19 +68,58 @@ TEST(SunRiseSet, SunThatNeverReachesRiseAltitudeGivesAWholeDay) {
   EXPECT_EQ(state.SunAzimuth, atMidnight.SunAzimuth) << "start azimuth is that of 0.00 clock time";
 }
 
-TEST(SunRiseSet, TransitIsReducedOnlyWhenNegative) {
-  JourneyState late = SunAt(0.0L, 0.0L);
-  late.SunRightAscension = 5.0L;
-  late.NoonSiderealTime = 0.0L;  // transit ((5 / rate) + pi) / pi × 12 ≈ 31 h
-  SunRiseSet(late);
-  EXPECT_GT(late.Sunrise + late.Sunset, 2.0L * 24.0L);
+// Transit, sunrise and sunset of one day, clock hours (UT + 1 h) from 0.00 of the date.
+struct EphemerisDay {
+  const char* name;
+  JourneyParameters place;
+  long double transit;
+  long double sunrise;
+  long double sunset;
+};
 
-  JourneyState early = SunAt(0.0L, 0.0L);
-  early.SunRightAscension = 0.0L;
-  early.NoonSiderealTime = 5.0L;  // transit ≈ -7 h, reduced to ≈ 17 h
-  SunRiseSet(early);
-  EXPECT_NEAR(D((early.Sunrise + early.Sunset) / 2.0L),
-              D(((-5.0L / 1.0027379093L) + astro::Pi) / astro::Pi * 12.0L + 24.0L), 1e-12);
+// Reference times computed once with Debian's python3-ephem 4.1.4: centre of the disc
+// at -0.8333°, pressure 0 (no refraction model), the transit nearest the local mean
+// noon of the date, the rise before and the set after it.
+void ExpectAgreesWithEphemeris(const EphemerisDay& day, long double transitToleranceSeconds) {
+  SCOPED_TRACE(day.name);
+  JourneyState state;
+  EnterJourneyParameters(state, day.place);
+  PrepareJourney(state);
+  const long double transit = (state.Sunrise + state.Sunset) / 2.0L;
+  // The Sun is held at its position of 12.00 clock time for the whole day: sunrise and
+  // sunset then agree within about 3.5 minutes.
+  const double riseToleranceHours = 210.0 / 3600.0;
+  EXPECT_NEAR(D(transit), D(day.transit), D(transitToleranceSeconds / 3600.0L));
+  EXPECT_NEAR(D(state.Sunrise), D(day.sunrise), riseToleranceHours);
+  EXPECT_NEAR(D(state.Sunset), D(day.sunset), riseToleranceHours);
+}
+
+TEST(SunRiseSet, TransitNearestLocalNoonWhereTheHourAngleWraps) {
+  // Each of these once got a transit a sidereal day off its right value: the first
+  // three moved by a solar day instead (about 4 min late), the last took the next
+  // day's transit (the walk started at 29.04 h).
+  const EphemerisDay days[] = {
+      {"0° N 15° E", {0.0L, 15.0L, {20, 3, 2024}, 5.0L, 1.0L}, 12.1220L, 6.0679L, 18.1761L},
+      {"New York", {40.7128L, -74.0060L, {20, 3, 2024}, 5.0L, 1.0L}, 18.0545L, 11.9753L, 24.1453L},
+      {"Essen", {51.45L, 7.0L, {20, 3, 2024}, 5.0L, 1.0L}, 12.6552L, 6.5642L, 18.7630L},
+      {"0° N 30° E before the equinox", {0.0L, 30.0L, {15, 3, 2024}, 5.0L, 1.0L}, 11.1464L, 5.0922L, 17.2006L},
+  };
+  for (const EphemerisDay& day : days) ExpectAgreesWithEphemeris(day, 60.0L);
+}
+
+TEST(SunRiseSet, FarFromTheClockMeridianTheTransitStaysOnItsDate) {
+  // Far west the transit comes after 24.00, far east the Sun rises before 0.00. The
+  // first two always came out so; the last two once got the previous day's transit
+  // (about 0.4 h) and the next day's (about 25.7 h). Twelve hours from 12.00 the Sun
+  // held at its noon position culminates about 2 minutes off (its own motion,
+  // 0.27 % of the time from 12.00).
+  const EphemerisDay days[] = {
+      {"20° S 170° W in December", {-20.0L, -170.0L, {22, 12, 2024}, 5.0L, 1.0L}, 24.3171L, 17.6445L, 30.9894L},
+      {"50° N 170° E in March", {50.0L, 170.0L, {21, 3, 2024}, 5.0L, 1.0L}, 1.7858L, -4.3194L, 7.9071L},
+      {"20° S 170° W in June", {-20.0L, -170.0L, {21, 6, 2024}, 5.0L, 1.0L}, 24.3671L, 18.9064L, 29.8278L},
+      {"50° N 170° E in December", {50.0L, 170.0L, {22, 12, 2024}, 5.0L, 1.0L}, 1.6426L, -2.3938L, 5.6791L},
+  };
+  for (const EphemerisDay& day : days) ExpectAgreesWithEphemeris(day, 150.0L);
 }
 
 TEST(SunRiseSet, EssenAtTheWinterSolstice) {

@@ -1,6 +1,9 @@
 #include "journey/walk.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -128,6 +131,69 @@ TEST(JourneyStep, PolarNightStillTakesOneStepDueSouth) {
   EXPECT_EQ(state.Position.Longitude, state.Start.Longitude);
 }
 
+TEST(JourneyStep, ASunNotUpAnHourAfterSunriseEndsTheWalk) {
+  // In the polar night the Sun stays down; with an hour's wait, as on a day with a
+  // sunrise, both walks end after the step that passes sunrise + 1 h (steps of 0.3 h).
+  JourneyState state = Prepared({80.0L, 7.0L, {22, 12, 2004}, 5.0L, 1.5L});
+  state.RiseDeadline = state.Sunrise + RiseWaitHours;
+  JourneyState planning = state;
+  PlanPath(planning);
+  EXPECT_NEAR(D(planning.Clock - planning.Sunrise), 1.2, 1e-12);
+  NullJourneyCanvas canvas;
+  WalkToTheEnd(state, canvas);
+  EXPECT_EQ(state.StepCount, 4);
+  EXPECT_FALSE(state.SunFoundUp);
+}
+
+// Walked distance of a whole walk, km.
+long double WalkedDistance(JourneyParameters parameters) {
+  JourneyState state = Prepared(parameters);
+  NullJourneyCanvas canvas;
+  WalkToTheEnd(state, canvas);
+  return state.StepCount * state.StepLength;
+}
+
+// A smaller step gives the same walk, more finely: within the larger of 2 % and 2 km
+// of the walk in steps of 1 km.
+void ExpectCloseToTheKilometreWalk(JourneyParameters parameters, long double stepKm) {
+  parameters.stepLength = 1.0L;
+  const long double kilometreWalk = WalkedDistance(parameters);
+  parameters.stepLength = stepKm;
+  EXPECT_NEAR(D(WalkedDistance(parameters)), D(kilometreWalk), D(std::fmax(0.02L * kilometreWalk, 2.0L)))
+      << "steps of " << D(stepKm) << " km";
+}
+
+TEST(JourneyStep, SmallStepsWalkOnWhereTheSunIsFirstFoundBelowTheStopAltitude) {
+  // Sunrise holds the Sun of 12.00, nine hours before this transit: the walk's own
+  // Sun at the computed sunrise stands more than 0.1° below the rise altitude, and
+  // after the first step of 0.01 km (7 s) it is still below StopAltitude, where the
+  // walk once ended.
+  const JourneyParameters walk{0.0L, -130.0L, {21, 12, 2024}, 5.0L, 0.01L};
+  JourneyState state = Prepared(walk);
+  NullJourneyCanvas canvas;
+  JourneyStep(state, canvas);
+  ASSERT_LT(state.SunAltitude, StopAltitude);
+  WalkToTheEnd(state, canvas);
+  EXPECT_NEAR(D(state.Clock), D(state.Sunset), 0.1);
+  ExpectCloseToTheKilometreWalk(walk, 0.01L);
+}
+
+TEST(JourneyStep, SmallStepsOnAGridOfPlacesAndDates) {
+  // Latitudes 50° S … 50° N, longitudes 180° W … 170° E, an equinox and both
+  // solstices: every walk's Sun rises and sets. Steps of 0.01 km are walked where the
+  // walk's Sun is farthest from that of 12.00, at 180° W and 130° W: there 21 of
+  // these walks once ended after their first step.
+  for (long double latitude = -50.0L; latitude <= 50.0L; latitude += 25.0L)
+    for (long double longitude = -180.0L; longitude <= 170.0L; longitude += 50.0L)
+      for (const astro::DateRec date : {astro::DateRec{20, 3, 2024}, {21, 6, 2024}, {21, 12, 2024}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << D(latitude) << "° " << D(longitude) << "° " << date.Day << "." << date.Month << ".");
+        const JourneyParameters walk{latitude, longitude, date, 5.0L, 1.0L};
+        ExpectCloseToTheKilometreWalk(walk, 0.1L);
+        if (longitude < -100.0L) ExpectCloseToTheKilometreWalk(walk, 0.01L);
+      }
+}
+
 TEST(JourneyStep, DefaultWalkEndsAtSunsetWithItsSummary) {
   JourneyState state = Prepared(DefaultWalk.Parameters());
   RecordingCanvas canvas;
@@ -210,16 +276,56 @@ TEST(JourneyStep, HourMarksFollowTheStepCount) {
   EXPECT_LT(slow.HourMarkCount, slow.StepCount * slow.StepHours);
 }
 
-TEST(JourneyStep, NoLineAcrossTheDateLine) {
-  JourneyState state = Prepared({0.0L, 179.99L, {21, 3, 2004}, 5.0L, 5.0L});
-  RecordingCanvas canvas;
-  state.LastPixelX = canvas.WorldToPixelX(179.99L);
-  state.LastPixelY = 0;
-  state.SunAzimuth = -HalfPi;  // due east, across 180°
-  JourneyStep(state, canvas);
-  ASSERT_EQ(canvas.events.size(), 1u);
-  EXPECT_EQ(canvas.events[0].kind, RecordingCanvas::Kind::MoveTo);
-  EXPECT_LT(state.Position.Longitude, 0.0L);
+TEST(JourneyStep, EveryStepOfTheDefaultWalkDrawsItsLine) {
+  // Steps of 5 km at about the scale at which the scene shows this walk: each step is
+  // well over 100 pixels long on screen, and each is still a line.
+  JourneyParameters walk = DefaultWalk.Parameters();
+  walk.stepLength = 5.0L;
+  JourneyState state = Prepared(walk);
+  RecordingCanvas canvas(3000.0L);
+  state.LastPixelX = canvas.WorldToPixelX(walk.longitudeDeg);
+  state.LastPixelY = canvas.WorldToPixelY(walk.latitudeDeg);
+  std::int32_t longestStep = 0;
+  while (!state.SummaryShown) {
+    const std::int32_t fromX = state.LastPixelX;
+    const std::int32_t fromY = state.LastPixelY;
+    JourneyStep(state, canvas);
+    if (!state.SummaryShown)
+      longestStep = std::max({longestStep, std::abs(state.LastPixelX - fromX), std::abs(state.LastPixelY - fromY)});
+  }
+  EXPECT_GE(longestStep, 100);
+  EXPECT_EQ(canvas.Count(RecordingCanvas::Kind::MoveTo), 0);
+  EXPECT_EQ(canvas.Count(RecordingCanvas::Kind::LineTo), state.StepCount);
+}
+
+struct BreakCase {
+  const char* name;
+  GeoPosition from;  // degrees
+  long double azimuth;
+  long double pixelsPerDegree;
+};
+
+TEST(JourneyStep, NoLineAcrossTheDateLineOrAPole) {
+  // However short the jump is on screen: at 0.1 pixels per degree the whole map is
+  // 36 pixels wide.
+  const BreakCase cases[] = {
+      {"eastwards across 180°", {179.99L, 0.0L}, -HalfPi, 10.0L},
+      {"eastwards across 180° on a small map", {179.99L, 0.0L}, -HalfPi, 0.1L},
+      {"westwards across -180° on a small map", {-179.99L, 0.0L}, HalfPi, 0.1L},
+      {"northwards over the pole", {7.0L, 89.99L}, Pi, 10.0L},
+  };
+  for (const BreakCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    JourneyState state = Prepared({c.from.Latitude, c.from.Longitude, {21, 3, 2004}, 5.0L, 5.0L});
+    RecordingCanvas canvas(c.pixelsPerDegree);
+    state.LastPixelX = canvas.WorldToPixelX(c.from.Longitude);
+    state.LastPixelY = canvas.WorldToPixelY(c.from.Latitude);
+    state.SunAzimuth = c.azimuth;
+    JourneyStep(state, canvas);
+    ASSERT_EQ(canvas.events.size(), 1u);
+    EXPECT_EQ(canvas.events[0].kind, RecordingCanvas::Kind::MoveTo);
+    EXPECT_GT(std::fabs(state.Position.Longitude / DegreeFactor - c.from.Longitude), 170.0L);
+  }
 }
 
 }  // namespace
