@@ -262,6 +262,7 @@ TEST_F(Scene, TheSummaryEndsAboveTheHelpLine) {
     extremes.West = {state.Position.Longitude - far, state.Position.Latitude};
     extremes.East = {state.Position.Longitude + degree, state.Position.Latitude};
     state.StepCount = 40;
+    state.SunFoundUp = true;  // the sun has been up, and now it has set
     state.SunAltitude = journey::StopAltitude - degree;
     WindowCanvas canvas(screen);
     journey::JourneyStep(state, canvas);
