@@ -106,9 +106,7 @@ std::string SystemReason(int error) {
     case EDQUOT: return "das Speicherkontingent ist ersch\xF6pft";
     case EACCES:
     case EPERM: return "keine Berechtigung";
-    case EFBIG:
-      return "Datei zu gro\xDF (Grenze der Dateigr\xF6\xDF"
-             "e erreicht)";
+    case EFBIG: return "Datei zu gro\xDF";
     case ENOENT: return "Datei oder Ordner nicht gefunden";
     case ENOTDIR: return "ein Teil des Pfades ist kein Ordner";
     case EISDIR: return "ist ein Ordner";

@@ -61,8 +61,7 @@ TEST(SystemReason, WordsTheCommonErrorsInGerman) {
   }
   EXPECT_EQ(SystemReason(EPERM), SystemReason(EACCES));
   EXPECT_EQ(SystemReason(ENOSPC), "kein Platz mehr auf dem Datentr\xE4ger");
-  EXPECT_EQ(SystemReason(EFBIG), "Datei zu gro\xDF (Grenze der Dateigr\xF6\xDF"
-                                 "e erreicht)");
+  EXPECT_EQ(SystemReason(EFBIG), "Datei zu gro\xDF");
   EXPECT_EQ(SystemReason(EXDEV), "Systemfehler EXDEV (18)");
 }
 
