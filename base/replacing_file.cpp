@@ -68,7 +68,7 @@ struct Removals {
   std::array<bool, EndingSignals.size()> installed{};
 };
 
-Removals removals;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): read by the signal handler
+Removals removals;  // the program's one: the signal handler reads it
 
 // Removes every temporary file being written, then ends the program with the
 // signal's default action, so that its status is the signal's. Async-signal-safe:
