@@ -2,6 +2,8 @@
 // towards the sun until sunset? The full-screen program; the journey driver does
 // the work on the drawing window's ticks.
 
+#include <csignal>
+
 #include <QApplication>
 
 #include "app/journey_driver.h"
@@ -10,6 +12,7 @@
 #include "graphics/screen.h"
 
 int main(int argc, char** argv) {
+  std::signal(SIGXFSZ, SIG_IGN);  // beyond a file size limit a write fails with EFBIG: the error box
   QApplication application(argc, argv);
   graphics::Screen screen;
   graphics::TGrundfenster grundfenster(screen);

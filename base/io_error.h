@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "base/message_text.h"
+
 namespace base {
 
 // The program's one run-time input/output error: a file operation that failed.
@@ -14,13 +16,20 @@ class IoError : public std::runtime_error {
  public:
   // fileName as the program named it; operation the German past participle that
   // completes "konnte nicht … werden" ("gelesen", "geschrieben", "umbenannt" …);
-  // detail the reason, mostly the system's. The message is the window's:
+  // detail the reason (Latin-1). The message is the window's, one line of Latin-1
+  // with the control bytes of the name escaped (EscapedLatin1):
   // Datei "fileName" konnte nicht operation werden: detail
   IoError(std::string fileName, std::string operation, std::string detail)
-      : std::runtime_error("Datei \"" + fileName + "\" konnte nicht " + operation + " werden: " + detail),
+      : std::runtime_error("Datei \"" + EscapedLatin1(fileName) + "\" konnte nicht " + operation +
+                           " werden: " + detail),
         fileName_(std::move(fileName)),
         operation_(std::move(operation)),
         detail_(std::move(detail)) {}
+
+  // The same with the reason of a failed system call, errno, in the program's words
+  // (SystemReason).
+  IoError(std::string fileName, std::string operation, int systemError)
+      : IoError(std::move(fileName), std::move(operation), SystemReason(systemError)) {}
 
   const std::string& fileName() const { return fileName_; }
   const std::string& operation() const { return operation_; }

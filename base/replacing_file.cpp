@@ -1,6 +1,10 @@
 #include "base/replacing_file.h"
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
 #include <random>
 #include <stdexcept>
@@ -11,6 +15,7 @@
 #include <unistd.h>
 
 #include "base/io_error.h"
+#include "base/message_text.h"
 
 namespace base {
 
@@ -20,36 +25,212 @@ namespace {
 // process to pick the same 32 random bits for the same target.
 constexpr int NameAttempts = 16;
 
-// Permission bits of the new file before the umask takes its share: read and write
+// Permission bits of a new file before the umask takes its share: read and write
 // for everyone, as for any file the C library creates.
 constexpr mode_t NewFileMode = 0666;
 
+// The permission bits a replaced file hands on: read, write and execute of owner,
+// group and others, set-user-ID, set-group-ID and sticky.
+constexpr mode_t PermissionBits = 07777;
+
+// Links followed before the target counts as a loop, as the kernel's own limit.
+constexpr int MaxLinks = 40;
+
+// The suffix ".XXXXXXXX.tmp" of a temporary name.
+constexpr std::size_t SuffixLength = 13;
+
 [[noreturn]] void ThrowFor(const std::string& targetPath, int error) {
-  throw IoError(targetPath, "geschrieben", std::strerror(error));
+  throw IoError(targetPath, "geschrieben", error);
+}
+
+// --- Removal of the temporary files when a signal ends the program --------------
+//
+// The one piece of state a signal handler needs: the names of the temporary files
+// being written, in fixed buffers it can read without allocating. A slot's name is
+// written before the slot is marked used, and the mark taken away before the name
+// changes, so the handler never sees half a name.
+
+struct RemovalSlot {
+  std::array<char, PATH_MAX> path{};
+  std::atomic<bool> used{false};
+};
+
+// More temporary files than the program ever writes at once.
+constexpr std::size_t RemovalSlots = 8;
+
+// The signals that end a program by request; SIGKILL cannot be caught.
+constexpr std::array<int, 3> EndingSignals = {SIGTERM, SIGINT, SIGHUP};
+
+struct Removals {
+  std::array<RemovalSlot, RemovalSlots> slots;
+  std::size_t inUse = 0;  // changed outside the handler only
+  std::array<struct sigaction, EndingSignals.size()> previous{};
+  std::array<bool, EndingSignals.size()> installed{};
+};
+
+Removals removals;  // the program's one: the signal handler reads it
+
+// Removes every temporary file being written, then ends the program with the
+// signal's default action, so that its status is the signal's. Async-signal-safe:
+// unlink, sigaction and raise only.
+void RemoveTemporariesAndEnd(int signal) {
+  for (RemovalSlot& slot : removals.slots)
+    if (slot.used.load(std::memory_order_acquire)) ::unlink(slot.path.data());
+  struct sigaction defaultAction {};
+  defaultAction.sa_handler = SIG_DFL;
+  ::sigemptyset(&defaultAction.sa_mask);
+  ::sigaction(signal, &defaultAction, nullptr);
+  // Blocked while its handler runs, the signal ends the program once this returns.
+  ::raise(signal);
+}
+
+// Catches the ending signals for as long as a temporary file is written; a signal
+// that the program ignores (SIGHUP under nohup) or handles itself is left alone.
+void CatchEndingSignals() {
+  for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
+    struct sigaction current {};
+    if (::sigaction(EndingSignals[i], nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction removing {};
+    removing.sa_handler = RemoveTemporariesAndEnd;
+    ::sigemptyset(&removing.sa_mask);
+    for (const int other : EndingSignals) ::sigaddset(&removing.sa_mask, other);
+    removals.installed[i] = ::sigaction(EndingSignals[i], &removing, &removals.previous[i]) == 0;
+  }
+}
+
+void RestoreEndingSignals() {
+  for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
+    if (removals.installed[i]) ::sigaction(EndingSignals[i], &removals.previous[i], nullptr);
+    removals.installed[i] = false;
+  }
+}
+
+// The slot now holding path, or -1 where none is free or the name does not fit
+// (the system then could not open it either).
+int RegisterForRemoval(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (std::size_t i = 0; i < RemovalSlots; ++i) {
+    RemovalSlot& slot = removals.slots[i];
+    if (slot.used.load(std::memory_order_relaxed)) continue;
+    std::memcpy(slot.path.data(), path.c_str(), path.size() + 1);
+    if (removals.inUse++ == 0) CatchEndingSignals();
+    slot.used.store(true, std::memory_order_release);
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void Unregister(int slot) {
+  if (slot < 0) return;
+  removals.slots[static_cast<std::size_t>(slot)].used.store(false, std::memory_order_release);
+  if (--removals.inUse == 0) RestoreEndingSignals();
+}
+
+// --- The file to replace -------------------------------------------------------
+
+// The folder part of path with its last "/", or nothing for a bare name.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The file that path names once its symbolic links are followed, which may not
+// exist yet (a link to a new file): its path, and whether it exists with its
+// status. A relative link leads on from the folder of the link itself.
+struct Resolved {
+  std::string path;
+  bool exists = false;
+  struct stat status {};
+};
+
+Resolved FollowLinks(const std::string& targetPath) {
+  Resolved resolved{targetPath};
+  for (int links = 0;; ++links) {
+    if (::lstat(resolved.path.c_str(), &resolved.status) != 0) {
+      if (errno == ENOENT) return resolved;
+      ThrowFor(targetPath, errno);
+    }
+    if (!S_ISLNK(resolved.status.st_mode)) {
+      resolved.exists = true;
+      return resolved;
+    }
+    if (links == MaxLinks) ThrowFor(targetPath, ELOOP);
+    std::array<char, PATH_MAX> link{};
+    const ssize_t length = ::readlink(resolved.path.c_str(), link.data(), link.size());
+    if (length < 0) ThrowFor(targetPath, errno);
+    if (static_cast<std::size_t>(length) >= link.size()) ThrowFor(targetPath, ENAMETOOLONG);
+    const std::string leadsTo(link.data(), static_cast<std::size_t>(length));
+    resolved.path = leadsTo.starts_with('/') ? leadsTo : FolderOf(resolved.path) + leadsTo;
+  }
+}
+
+// A temporary name beside path, with random's suffix. A file name that leaves no
+// room for the suffix within the file system's limit is cut (never inside a UTF-8
+// character, so that the name still reads as text).
+std::string TemporaryName(const std::string& path, unsigned random) {
+  const std::string folder = FolderOf(path);
+  std::string name = path.substr(folder.size());
+  if (name.size() + SuffixLength > NAME_MAX) {
+    std::size_t length = NAME_MAX - SuffixLength;
+    while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) --length;
+    name.resize(length);
+  }
+  char suffix[SuffixLength + 1];
+  std::snprintf(suffix, sizeof suffix, ".%08x.tmp", random);
+  return folder + name + suffix;
+}
+
+// May this process write the existing file? Its own ids and capabilities decide,
+// as they would for opening it for writing.
+int WriteRefusal(const std::string& path) {
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 }  // namespace
 
 ReplacingFile::ReplacingFile(std::string targetPath) : targetPath_(std::move(targetPath)) {
+  const Resolved replaced = FollowLinks(targetPath_);
+  replacedPath_ = replaced.path;
+  if (replaced.exists) {
+    if (!S_ISREG(replaced.status.st_mode)) throw IoError(targetPath_, "geschrieben", std::string(NotRegularFileReason));
+    // The rename would replace a file that may not be written: refused as the
+    // writing itself would be.
+    if (const int refusal = WriteRefusal(replacedPath_)) ThrowFor(targetPath_, refusal);
+  }
+  CreateTemporary(replaced.status.st_mode & PermissionBits, replaced.exists);
+}
+
+void ReplacingFile::CreateTemporary(mode_t keptMode, bool keepMode) {
   std::random_device entropy;
   std::mt19937 random(entropy());
   int error = 0;
   for (int attempt = 0; attempt < NameAttempts && descriptor_ < 0; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-    temporaryPath_ = targetPath_ + suffix;
-    // O_EXCL: never write into a file that exists, another writer's included.
-    descriptor_ = ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL, NewFileMode);
+    temporaryPath_ = TemporaryName(replacedPath_, static_cast<unsigned>(random()));
+    // O_EXCL: never write into a file that exists, another writer's included. A file
+    // that keeps another's permissions starts private, so no one else reads it
+    // before it has them.
+    descriptor_ = ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                         keepMode ? S_IRUSR | S_IWUSR : NewFileMode);
     error = errno;
     if (descriptor_ < 0 && error != EEXIST) break;
   }
-  if (descriptor_ < 0) ThrowFor(targetPath_, error);
+  if (descriptor_ < 0) {
+    temporaryPath_.clear();
+    ThrowFor(targetPath_, error);
+  }
+  removalSlot_ = RegisterForRemoval(temporaryPath_);
+  if (keepMode && ::fchmod(descriptor_, keptMode) != 0) {
+    error = errno;
+    ::close(descriptor_);
+    descriptor_ = -1;
+    Fail(error);
+  }
   stream_ = ::fopencookie(this, "w", {nullptr, WriteOut, nullptr, CloseOut});
   if (stream_ == nullptr) {
     error = errno;
     ::close(descriptor_);
-    ::unlink(temporaryPath_.c_str());
-    ThrowFor(targetPath_, error);
+    descriptor_ = -1;
+    Fail(error);
   }
 }
 
@@ -80,6 +261,10 @@ int ReplacingFile::CloseOut(void* self) {
   return result;
 }
 
+void ReplacingFile::CheckWrites() {
+  if (stream_ != nullptr && (firstError_ != 0 || std::ferror(stream_) != 0)) Fail(firstError_);
+}
+
 void ReplacingFile::Commit() {
   if (stream_ == nullptr) throw std::logic_error("ReplacingFile::Commit called twice");
   if (std::fflush(stream_) != 0 || std::ferror(stream_) != 0) Fail(firstError_);
@@ -89,8 +274,15 @@ void ReplacingFile::Commit() {
   const int closed = std::fclose(stream_);
   stream_ = nullptr;
   if (closed != 0) Fail(firstError_);
-  if (std::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) Fail(errno);
+  // Something else may have taken the target's place while the file was written.
+  struct stat now {};
+  if (::lstat(replacedPath_.c_str(), &now) == 0 && !S_ISREG(now.st_mode)) {
+    Discard();
+    throw IoError(targetPath_, "geschrieben", std::string(NotRegularFileReason));
+  }
+  if (std::rename(temporaryPath_.c_str(), replacedPath_.c_str()) != 0) Fail(errno);
   temporaryPath_.clear();
+  Unregister(std::exchange(removalSlot_, -1));
 }
 
 void ReplacingFile::Fail(int error) {
@@ -108,6 +300,7 @@ void ReplacingFile::Discard() {
     ::unlink(temporaryPath_.c_str());
     temporaryPath_.clear();
   }
+  Unregister(std::exchange(removalSlot_, -1));
 }
 
 }  // namespace base

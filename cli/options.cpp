@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/latin1.h"
+#include "base/message_text.h"
 #include "base/number_text.h"
 #include "cli/time_text.h"
 #include "cli/walk_runner.h"
@@ -28,19 +29,15 @@ constexpr std::size_t EchoLimit = 40;
 constexpr long double LatestJulianDate = 1e11L;
 
 // A typed text fit to stand inside a one-line UTF-8 message: control characters and
-// bytes that are no UTF-8 become "?", a long text is cut (never inside a UTF-8
-// character) and ends in "…", and an empty text shows as "".
+// bytes that are no UTF-8 are escaped (base::EscapedText), a long text is cut (never
+// inside a UTF-8 character) and ends in "…", and an empty text shows as "".
 std::string Echo(std::string_view text) {
   if (text.empty()) return "\"\"";
   std::size_t length = std::min(text.size(), EchoLimit);
   if (length < text.size()) {
     while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
   }
-  std::string echo = base::WellFormedUtf8(text.substr(0, length));
-  for (char& c : echo) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) c = '?';
-  }
+  std::string echo = base::EscapedText(text.substr(0, length));
   if (length < text.size()) echo += "…";
   return echo;
 }
@@ -241,7 +238,8 @@ std::optional<Refusal> MaxHoursRefusal(const Settings& settings) {
   if (!(maxHours > 0.0L) || !std::isfinite(maxHours))
     return Refusal{"Die Höchstdauer muss größer als 0 h und endlich sein."};
   if (!StepLimit(maxHours, settings.Real(OptionId::Step) / settings.Real(OptionId::Speed)))
-    return Refusal{"Die Höchstdauer ist zu groß: mehr als 2147483647 Schritte."};
+    return Refusal{"mehr als " + std::to_string(MaxWalkSteps) +
+                   " Schritte (--max-hours × --speed / --step); kürzer gehen oder größere Schritte wählen"};
   return std::nullopt;
 }
 

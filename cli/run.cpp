@@ -6,6 +6,8 @@
 #include <variant>
 
 #include "base/io_error.h"
+#include "base/latin1.h"
+#include "base/message_text.h"
 #include "base/replacing_file.h"
 #include "cli/options.h"
 #include "cli/report_writers.h"
@@ -27,9 +29,30 @@ int Delivered(std::ostream& out, std::ostream& err) {
   return ExitWriteFailed;
 }
 
+// The path is shown with its control characters and stray bytes escaped; reason is
+// UTF-8.
 std::string TrackProblem(const std::string& path, const std::string& reason) {
-  return "--track " + path + ": Datei kann nicht geschrieben werden (" + reason + ")";
+  return "--track " + base::EscapedText(path) + ": Datei kann nicht geschrieben werden (" + reason + ")";
 }
+
+// The reason of an IoError in UTF-8: the program's own texts are Latin-1.
+std::string ReasonOf(const base::IoError& error) { return base::Latin1ToUtf8(error.detail()); }
+
+// The track writer's points, and after each a look at the file's writes, so that a
+// full disk or a file size limit stops the walk at once (an IoError out of RunWalk)
+// and not after hours of walking.
+class CheckedTrack final : public TrackSink {
+ public:
+  CheckedTrack(TrackWriter& writer, base::ReplacingFile& file) : writer_(writer), file_(file) {}
+  void Add(const TrackPoint& point) override {
+    writer_.Add(point);
+    file_.CheckWrites();
+  }
+
+ private:
+  TrackWriter& writer_;
+  base::ReplacingFile& file_;
+};
 
 int RunWalkCommand(const WalkOptions& options, std::ostream& out, std::ostream& err,
                    const PictureScreenFactory& pictures) {
@@ -45,25 +68,32 @@ int RunWalkCommand(const WalkOptions& options, std::ostream& out, std::ostream& 
     try {
       trackFile.emplace(options.trackPath);
     } catch (const base::IoError& error) {
-      Complain(err, TrackProblem(options.trackPath, error.detail()));
+      Complain(err, TrackProblem(options.trackPath, ReasonOf(error)));
       return ExitWriteFailed;
     }
     trackWriter = MakeTrackWriter(options.trackFormat, trackFile->File(), TrackInfo{options.journey.date});
   }
+  std::optional<CheckedTrack> track;
+  if (trackWriter) track.emplace(*trackWriter, *trackFile);
 
   std::unique_ptr<PictureScreen> screen;
   WalkOutcome walk;
   try {
     if (options.picture.Requested()) screen = pictures(options.picture, options.texts);
-    walk = RunWalk(options.journey, options.maxHours, trackWriter.get(), screen.get());
+    walk = RunWalk(options.journey, options.maxHours, track ? &*track : nullptr, screen.get());
   } catch (const PictureError& error) {
     // Without its map the walk is abandoned: no picture, no track, no summary.
     Complain(err, error.what());
     return error.kind() == PictureError::Kind::MapFile ? ExitMapFile : ExitWriteFailed;
+  } catch (const base::IoError& error) {
+    // The track could not be written: the walk stops there, the temporary file goes.
+    Complain(err, TrackProblem(options.trackPath, ReasonOf(error)));
+    return ExitWriteFailed;
   }
 
   if (trackWriter) {
     const bool complete = trackWriter->Finish();
+    track.reset();
     trackWriter.reset();
     if (!complete) {
       Complain(err, TrackProblem(options.trackPath, "Zwischenspeicher fehlgeschlagen"));
@@ -72,7 +102,7 @@ int RunWalkCommand(const WalkOptions& options, std::ostream& out, std::ostream& 
     try {
       trackFile->Commit();
     } catch (const base::IoError& error) {
-      Complain(err, TrackProblem(options.trackPath, error.detail()));
+      Complain(err, TrackProblem(options.trackPath, ReasonOf(error)));
       return ExitWriteFailed;
     }
   }

@@ -1,7 +1,6 @@
 #include "cli/walk_runner.h"
 
 #include <cmath>
-#include <limits>
 #include <string_view>
 
 #include "astro/maths.h"
@@ -33,7 +32,7 @@ TrackPoint PointOf(const journey::JourneyState& state) {
 
 std::optional<std::int32_t> StepLimit(long double maxHours, long double stepHours) {
   const long double steps = maxHours / stepHours;
-  if (!(steps <= std::numeric_limits<std::int32_t>::max())) return std::nullopt;
+  if (!(steps <= MaxWalkSteps)) return std::nullopt;
   const long double whole = std::nearbyint(steps);
   const long double limit = std::fabs(steps - whole) <= 1e-12L * steps ? whole : std::ceil(steps);
   return static_cast<std::int32_t>(std::fmax(limit, 1.0L));

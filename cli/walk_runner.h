@@ -32,9 +32,15 @@ class TrackSink {
 // the first step count whose walking time StepCount × stepHours reaches maxHours.
 // A quotient within 1e-12 of a whole number counts as that number, so that 72 h of
 // 0.2 h steps are 360 steps and not 361 because 0.2 has no exact binary form.
-// Nothing when the count does not fit the walk's 32-bit step counter.
+// Nothing when the count exceeds MaxWalkSteps.
 //   maxHours, stepHours  hours, both > 0 and finite
 std::optional<std::int32_t> StepLimit(long double maxHours, long double stepHours);
+
+// The most live steps the calculator walks: a bound on its time (a few minutes, a
+// track of some GB) far above what a walk needs that stops after the default 72 h
+// (at most 15 million steps: 72 h at the 5 million steps a day that the step's check
+// allows).
+inline constexpr std::int32_t MaxWalkSteps = 100'000'000;
 
 // The screen a walk is drawn on when it is also to be shown as a picture. The
 // calculator itself draws nothing; whoever supplies a screen brings the drawing.

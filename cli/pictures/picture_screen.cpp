@@ -16,6 +16,7 @@
 #include "app/window_canvas.h"
 #include "base/io_error.h"
 #include "base/latin1.h"
+#include "base/message_text.h"
 #include "base/replacing_file.h"
 #include "graphics/drawing_window.h"
 #include "graphics/screen.h"
@@ -37,8 +38,8 @@ void ThrowForMissingMapFile(const std::string& message) {
 }
 
 PictureError CannotWrite(const char* option, const std::string& path, const std::string& reason) {
-  return PictureError(PictureError::Kind::Write,
-                      std::string(option) + " " + path + ": Datei kann nicht geschrieben werden (" + reason + ")");
+  return PictureError(PictureError::Kind::Write, std::string(option) + " " + base::EscapedText(path) +
+                                                     ": Datei kann nicht geschrieben werden (" + reason + ")");
 }
 
 // The reason an IoError of the window's drawing gives, in the calculator's UTF-8:
@@ -120,7 +121,7 @@ class OffscreenPictureScreen final : public PictureScreen {
       std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), file.File());
       file.Commit();
     } catch (const base::IoError& error) {
-      throw CannotWrite("--png", path, error.detail());
+      throw CannotWrite("--png", path, ReasonOf(error));
     }
   }
 

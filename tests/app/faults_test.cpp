@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -419,6 +420,7 @@ TEST_F(FaultsInTheProgram, APictureThatCannotBeSavedLeavesNothingBehindAndTheWal
 
   {
     SCOPED_TRACE("a file size limit far below the picture's size");
+    std::signal(SIGXFSZ, SIG_IGN);  // as the program's main does
     FileSizeLimit limit(rlim_t{64} * 1024);
     saveFails("sonnenpfad01.bmp");
   }

@@ -9,13 +9,18 @@ Each CASE is one CTest test; it prints what failed and exits non-zero on failure
 import csv
 import datetime
 import json
+import glob
 import math
 import os
+import resource
 import shutil
+import signal
+import stat
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import xml.etree.ElementTree as ET
 
 CLI = sys.argv[1]
@@ -41,8 +46,9 @@ def check(condition, message):
     return condition
 
 
-def run(*arguments, launcher=()):
-    result = subprocess.run([*launcher, CLI, *arguments], capture_output=True, timeout=120)
+def run(*arguments, launcher=(), cwd=None, preexec_fn=None, timeout=120):
+    result = subprocess.run([*launcher, CLI, *arguments], capture_output=True, timeout=timeout, cwd=cwd,
+                            preexec_fn=preexec_fn)
     return result.returncode, result.stdout.decode("utf-8"), result.stderr.decode("utf-8")
 
 
@@ -103,6 +109,8 @@ def case_usage_errors():
         (["walk", "--lat", "9" * 100000], 2, "--lat 9999999999"),
         (["walk", "--date", "29.2.2003"], 2, "--date 29.2.2003: Diesen Tag gibt es"),
         (["walk", "--max-hours", "-1"], 2, "--max-hours -1: Die Höchstdauer muss größer als 0 h"),
+        (["walk", "--lat", "80", "--date", "21.6.2004", "--step", "0.000024", "--max-hours", "10307"], 2,
+         "--max-hours 10307: mehr als 100000000 Schritte (--max-hours × --speed / --step)"),
         (["walk", "--track", "weg.kml"], 2, "--track weg.kml: unbekanntes Format"),
         (["sun", "--time", "25.00"], 2, "--time 25.00: Die Uhrzeit muss"),
         (["sun", "--jd", "2451545", "--date", "1.1.2000"], 2, "--jd steht für Datum und Uhrzeit"),
@@ -364,6 +372,143 @@ def case_pictures():
         check(status == 3, f"missing coastlines: status {status}")
         check(err == 'sonnenpfad-cli: "ERDE_1.BIN" nicht gefunden !\n', f"missing coastlines: stderr {err!r}")
         check(out == "" and not os.path.exists(os.path.join(folder, "none.png")), "nothing written without the map")
+
+
+MAP_FILES = ("ERDE_1.BIN", "grenze_1.bin", "CITY.DAT")
+
+# A walk under the midnight sun of 3.6 million steps: its track takes some seconds.
+LONG_WALK = ("walk", "--lat", "80", "--date", "21.6.2004", "--step", "0.0001")
+
+
+def one_line_about(err, start, label):
+    """The message is one line of UTF-8 (run decodes it strictly) that starts so."""
+    check(err.count("\n") == 1 and err.endswith("\n"), f"{label}: not one line: {err!r}")
+    return check(err.startswith("sonnenpfad-cli: " + start), f"{label}: stderr {err!r}")
+
+
+def case_hostile_targets():
+    """Targets that are no plain new file, for a track and both pictures alike."""
+    with tempfile.TemporaryDirectory() as folder:
+        for name in MAP_FILES:
+            shutil.copy(os.path.join(MAP_DATA, name), folder)
+        outputs = [("--track", "weg.csv"), ("--png", "bild.png"), ("--bmp", "bild.bmp")]
+
+        def write(option, target, **kwargs):
+            extra = ("--size", "64x36") if option != "--track" else ()
+            return run("walk", option, target, *extra, cwd=folder, **kwargs)
+
+        def at(name):
+            return os.path.join(folder, name)
+
+        for option, name in outputs:
+            label = f"{option} {name}"
+            # The user's 0600 stays 0600.
+            with open(at(name), "w") as f:
+                f.write("alt")
+            os.chmod(at(name), 0o600)
+            status, _, err = write(option, name)
+            check(status == 0 and err == "", f"{label}: status {status}, {err!r}")
+            check(stat.S_IMODE(os.stat(at(name)).st_mode) == 0o600, f"{label}: mode not kept")
+            # A link stays a link; the file it leads to is replaced.
+            os.mkdir(at("echt"))
+            os.symlink(os.path.join("echt", name), at("link" + name))
+            status, _, err = write(option, "link" + name)
+            check(status == 0 and os.path.islink(at("link" + name)), f"{label} by a link: {status} {err!r}")
+            check(os.path.getsize(at(os.path.join("echt", name))) > 100, f"{label}: the linked file not written")
+            # A FIFO, a folder and a device are refused with one line and stay.
+            os.mkfifo(at("fifo" + name))
+            os.mkdir(at("ordner" + name))
+            os.symlink("/dev/null", at("null" + name))
+            for hostile in ("fifo", "ordner", "null"):
+                status, out, err = write(option, hostile + name)
+                check(status == 1 and out == "", f"{label} {hostile}: status {status}")
+                one_line_about(err, f"{option} {hostile}{name}: Datei kann nicht geschrieben werden "
+                                    "(keine gewöhnliche Datei)", f"{label} {hostile}")
+            check(stat.S_ISFIFO(os.stat(at("fifo" + name)).st_mode) and os.path.isdir(at("ordner" + name)),
+                  f"{label}: the FIFO or the folder was replaced")
+            # A name of 255 bytes, the file system's limit.
+            longest = "w" * (255 - len(name)) + name
+            status, _, err = write(option, longest)
+            check(status == 0 and os.path.isfile(at(longest)), f"{label} of 255 bytes: {status} {err!r}")
+            for entry in set(os.listdir(folder)) - set(MAP_FILES):
+                path = at(entry)
+                shutil.rmtree(path) if os.path.isdir(path) and not os.path.islink(path) else os.remove(path)
+
+        # A read-only file is not overwritten, though its folder takes new files.
+        launcher = permission_bound_launcher()
+        if launcher is None:
+            print("read-only file: skipped, root may write anywhere and setpriv is missing")
+        else:
+            with open(at("fest.csv"), "w") as f:
+                f.write("alt")
+            os.chmod(at("fest.csv"), 0o444)
+            status, _, err = run("walk", "--track", "fest.csv", launcher=launcher, cwd=folder)
+            check(status == 1 and open(at("fest.csv")).read() == "alt", f"read-only file: status {status}")
+            one_line_about(err, "--track fest.csv: Datei kann nicht geschrieben werden (keine Berechtigung)",
+                           "read-only file")
+            os.remove(at("fest.csv"))
+
+        # A path with a line break, a terminal escape and a byte that is no UTF-8 is
+        # named escaped, in one line.
+        hostile = os.path.join(folder.encode(), b"a\nb\x1b[2J\xff", b"weg.csv")
+        result = subprocess.run([CLI, "walk", "--track", hostile], capture_output=True, timeout=120)
+        err = result.stderr.decode("utf-8")
+        check(result.returncode == 1, f"hostile path: status {result.returncode}")
+        one_line_about(err, "--track " + folder + "/a\\x0Ab\\x1B[2J\\xFF/weg.csv: Datei kann nicht geschrieben "
+                            "werden (Datei oder Ordner nicht gefunden)", "hostile path")
+
+
+def limit_file_size(size):
+    def limit():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (size, resource.getrlimit(resource.RLIMIT_FSIZE)[1]))
+    return limit
+
+
+def case_file_size_limit():
+    """Under ulimit -f the writes fail: status 1 and a message, not death by SIGXFSZ."""
+    with tempfile.TemporaryDirectory() as folder:
+        for name in MAP_FILES:
+            shutil.copy(os.path.join(MAP_DATA, name), folder)
+        for option, name in (("--track", "weg.csv"), ("--png", "bild.png"), ("--bmp", "bild.bmp")):
+            target = os.path.join(folder, name)
+            with open(target, "w") as f:
+                f.write("alt")
+            # 50 million steps, minutes of walking: the track's first failed write ends it.
+            arguments = (*LONG_WALK, "--max-hours", "1000") if option == "--track" else ("walk", "--size", "640x360")
+            status, out, err = run(*arguments, option, name, cwd=folder, preexec_fn=limit_file_size(16384),
+                                   timeout=30)
+            check(status == 1 and out == "", f"{option} under ulimit -f: status {status}")
+            one_line_about(err, f"{option} {name}: Datei kann nicht geschrieben werden (Datei zu groß)\n", option)
+            check(open(target).read() == "alt", f"{option}: the old file changed")
+            check(sorted(os.listdir(folder)) == sorted([*MAP_FILES, name]),
+                  f"{option}: left behind {sorted(os.listdir(folder))}")
+            os.remove(target)
+
+
+def case_signal_during_track():
+    """SIGTERM, SIGINT or SIGHUP in the middle of a long track write: the program ends
+    by the signal, the temporary file goes with it, the old track stays."""
+    with tempfile.TemporaryDirectory() as folder:
+        target = os.path.join(folder, "weg.csv")
+        with open(target, "w") as f:
+            f.write("alt")
+        for ending in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            child = subprocess.Popen([CLI, *LONG_WALK, "--track", target], stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL,
+                                     preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+            deadline = time.monotonic() + 30
+            temporaries = []
+            while time.monotonic() < deadline and child.poll() is None:
+                temporaries = [t for t in glob.glob(target + ".*.tmp") if os.path.getsize(t) > 100000]
+                if temporaries:
+                    break
+                time.sleep(0.01)
+            check(temporaries != [], f"{ending.name}: no temporary file seen while writing")
+            child.send_signal(ending)
+            status = child.wait(timeout=60)
+            check(status == -ending, f"{ending.name}: status {status}")
+            check(os.listdir(folder) == ["weg.csv"], f"{ending.name}: left behind {os.listdir(folder)}")
+            check(open(target).read() == "alt", f"{ending.name}: the old track changed")
 
 
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}

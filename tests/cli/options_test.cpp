@@ -139,9 +139,10 @@ TEST(ParseCommandLine, RefusesWithOneLineNamingTheOptionAndTheReason) {
       {"no time limit",
        {"walk", "--max-hours", "0"},
        "--max-hours 0: Die Höchstdauer muss größer als 0 h und endlich sein."},
-      {"more steps than the counter holds",
-       {"walk", "--max-hours", "1e12"},
-       "--max-hours 1e12: Die Höchstdauer ist zu groß: mehr als 2147483647 Schritte."},
+      {"more steps than a walk may take",
+       {"walk", "--lat", "80", "--date", "21.6.2004", "--step", "0.000024", "--max-hours", "10307"},
+       "--max-hours 10307: mehr als 100000000 Schritte (--max-hours × --speed / --step); kürzer gehen oder größere "
+       "Schritte wählen"},
       {"track format",
        {"walk", "--track", "weg.txt"},
        "--track weg.txt: unbekanntes Format; der Name muss auf .gpx, .geojson oder .csv enden"},
@@ -273,10 +274,12 @@ TEST(ParseCommandLine, RepeatsAHugeOrControlValueAsOneShortLine) {
   EXPECT_EQ(ErrorOf({"walk", "--lat", umlauts}),
             "--lat " + std::string(39, 'a') + "…: keine gültige Zahl (Fehler an Stelle 1)");
 
-  EXPECT_EQ(ErrorOf({"walk", "--lat", "a\nb\tc"}), "--lat a?b?c: keine gültige Zahl (Fehler an Stelle 1)");
-
-  // Bytes that are no UTF-8 (a Latin-1 "ö", a cut sequence) cannot reach the terminal.
-  EXPECT_EQ(ErrorOf({"walk", "--lat", "51\xF6\xE2\x82"}), "--lat 51??: keine gültige Zahl (Fehler an Stelle 3)");
+  // Control characters and bytes that are no UTF-8 (a Latin-1 "ö", a cut sequence)
+  // cannot reach the terminal: they are shown escaped.
+  EXPECT_EQ(ErrorOf({"walk", "--lat", "a\nb\x1B[2J"}),
+            "--lat a\\x0Ab\\x1B[2J: keine gültige Zahl (Fehler an Stelle 1)");
+  EXPECT_EQ(ErrorOf({"walk", "--lat", "51\xF6\xE2\x82"}),
+            "--lat 51\\xF6\\xE2\\x82: keine gültige Zahl (Fehler an Stelle 3)");
 }
 
 TEST(ParseCommandLine, SunTakesDateAndTimeOrAJulianDate) {

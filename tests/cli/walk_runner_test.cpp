@@ -157,13 +157,14 @@ TEST(StepLimit, WholeNumbersOfStepsAreNotMissedByRounding) {
       {1e-30L, 0.2L, 1},
       // 5 km steps at 7 km/h: 5 / (5/7) comes out a few 1e-19 above 7.
       {5.0L, 5.0L / 7.0L, 7},
-      {2147483647.0L, 1.0L, 2147483647},
+      {100000000.0L, 1.0L, MaxWalkSteps},
+      {72.0L, 72.0L / 15e6L, 15000000},  // the most that the default 72 h can take
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(D(c.maxHours));
     EXPECT_EQ(StepLimit(c.maxHours, c.stepHours), c.steps);
   }
-  EXPECT_FALSE(StepLimit(2147483648.0L, 1.0L));
+  EXPECT_FALSE(StepLimit(100000000.5L, 1.0L));
   EXPECT_FALSE(StepLimit(1e30L, 1e-6L));
 }
 
