@@ -1,5 +1,6 @@
 #include "app/journey_driver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -28,6 +29,10 @@ constexpr std::uint8_t EscKey = 27;
 constexpr std::uint8_t SingleStepKey = 'e';
 constexpr std::uint8_t PauseKey = 'p';
 constexpr std::uint8_t SaveKey = 's';
+constexpr std::uint8_t FasterKey = '+';
+constexpr std::uint8_t SlowerKey = '-';
+
+using Clock = std::chrono::steady_clock;
 
 // The error box text: the message without its control characters (the bell), which
 // a label would show as boxes.
@@ -47,8 +52,9 @@ std::string SavedPictureName(std::string_view programName, std::int32_t counter)
   return name + ".bmp";
 }
 
-JourneyDriver::JourneyDriver(graphics::TGrundfenster& window, graphics::TEingabeDialog& dialog)
+JourneyDriver::JourneyDriver(graphics::TGrundfenster& window, graphics::TEingabeDialog& dialog, long double pace)
     : window_(window), dialog_(dialog) {
+  state_.Pace = pace;
   DrawingScreen().kernel.InitScreen("Times Roman", 10, 0);
   window_.InitHook = [this] { StartJourney(); };
   window_.TickHook = [this] { JourneyTick(); };
@@ -70,6 +76,7 @@ void JourneyDriver::StartJourney() {
   state_.SingleStep = false;
   state_.InputRequested = false;
   state_.Paused = false;
+  state_.LastStepDue.reset();
   state_.InitDone = true;
   // A damaged map file raises its error only once the start screen is complete, so
   // the walk is ready either way: the first walk too goes on after the error box.
@@ -87,22 +94,71 @@ void JourneyDriver::JourneyTick() {
     state_.Paused = false;
     window_.ReadKey();  // the key that ends a pause means nothing else
   }
-  if (state_.Paused) return;
-  if (state_.SingleStep && !window_.KeyPressed()) return;
+  if (state_.Paused || (state_.SingleStep && !window_.KeyPressed())) {
+    ScheduleNextTick();
+    return;
+  }
+  // In single steps the key makes the step, whatever it commands; walking on, the
+  // step comes when it is due, whatever key came.
+  const bool stepOfTheKey = state_.SingleStep;
+  const long double stepHours = state_.Journey.StepHours;
   switch (window_.ReadKey()) {
     case EscKey:
       state_.InputRequested = true;
-      graphics::RunHook(window_.InitHook);
+      graphics::RunHook(window_.InitHook);  // the new walk's first step is due at once
       break;
     case SingleStepKey: state_.SingleStep = !state_.SingleStep; break;
     case PauseKey: state_.Paused = true; break;
     case SaveKey: SavePicture(); break;
+    case FasterKey: state_.Pace = Faster(state_.Pace, stepHours, graphics::TickInterval); break;
+    case SlowerKey: state_.Pace = Slower(state_.Pace, stepHours, graphics::TickInterval); break;
     default: break;
   }
-  // After every command, Esc and "p" too: the first step of the new walk, the last
-  // one before the pause.
-  WindowCanvas canvas(DrawingScreen());
-  journey::JourneyStep(state_.Journey, canvas);
+  const Clock::time_point now = Clock::now();
+  if (stepOfTheKey || StepDue(now)) {
+    WindowCanvas canvas(DrawingScreen());
+    journey::JourneyStep(state_.Journey, canvas);
+    RecordStep(now);
+  }
+  ScheduleNextTick();
+}
+
+std::chrono::nanoseconds JourneyDriver::StepWait() const {
+  return app::StepWait(state_.Journey.StepHours, state_.Pace, graphics::TickInterval);
+}
+
+bool JourneyDriver::StepDue(Clock::time_point now) const {
+  // At the fastest pace every tick makes its step: a tick a little early must not
+  // drop one.
+  return !state_.LastStepDue || IsFastest(state_.Journey.StepHours, state_.Pace, graphics::TickInterval) ||
+         now >= *state_.LastStepDue + StepWait();
+}
+
+void JourneyDriver::RecordStep(Clock::time_point now) {
+  // The steps keep to their due times, so that ticks that come a little late do not
+  // slow the pace down; a step made early (a single step) or after a hold-up of more
+  // than a wait (a pause, an error box) starts the count afresh.
+  const std::chrono::nanoseconds wait = StepWait();
+  if (state_.LastStepDue) {
+    const Clock::time_point due = *state_.LastStepDue + wait;
+    if (now >= due && now - due < wait) {
+      state_.LastStepDue = due;
+      return;
+    }
+  }
+  state_.LastStepDue = now;
+}
+
+void JourneyDriver::ScheduleNextTick() {
+  using std::chrono::milliseconds;
+  if (state_.InputRequested || window_.KeyPressed()) {
+    window_.DelayNextTick(milliseconds(0));  // the set-up again, or the next key, at once
+  } else if (state_.Paused || state_.SingleStep || state_.Journey.SummaryShown) {
+    window_.TickOnNextKey();  // only a key has something to do
+  } else {
+    const Clock::time_point due = state_.LastStepDue ? *state_.LastStepDue + StepWait() : Clock::now();
+    window_.DelayNextTick(std::chrono::ceil<milliseconds>(due - Clock::now()));
+  }
 }
 
 void JourneyDriver::SavePicture() {

@@ -2,18 +2,35 @@
 // towards the sun until sunset? The full-screen program; the journey driver does
 // the work on the drawing window's ticks.
 
+#include <iostream>
+#include <string_view>
+#include <vector>
+
 #include <QApplication>
 
+#include "app/command_line.h"
 #include "app/journey_driver.h"
 #include "graphics/drawing_window.h"
 #include "graphics/input_dialog.h"
 #include "graphics/screen.h"
 
 int main(int argc, char** argv) {
+  // Read before the toolkit starts, so that --help and a wrong call need no display.
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const app::ProgramCall call = app::ReadCommandLine(arguments);
+  if (!call.error.empty()) {
+    std::cerr << "sonnenpfad: " << call.error << '\n';
+    return app::ExitUsage;
+  }
+  if (call.help) {
+    std::cout << app::HelpText();
+    return 0;
+  }
+
   QApplication application(argc, argv);
   graphics::Screen screen;
   graphics::TGrundfenster grundfenster(screen);
   graphics::TEingabeDialog eingabeDialog(grundfenster);
-  app::JourneyDriver driver(grundfenster, eingabeDialog);
+  app::JourneyDriver driver(grundfenster, eingabeDialog, call.pace);
   return application.exec();
 }

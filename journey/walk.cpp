@@ -156,7 +156,6 @@ void JourneyStep(JourneyState& state, JourneyCanvas& canvas) {
   ++state.StepCount;
   UpdateSunEquatorial(state, state.RunningJulianDate);
   UpdateSunHorizontal(state, state.Clock);
-  canvas.Delay(0);
 }
 
 }  // namespace journey
