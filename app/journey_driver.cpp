@@ -34,6 +34,10 @@ constexpr std::uint8_t SlowerKey = '-';
 
 using Clock = std::chrono::steady_clock;
 
+// The longest hold-up of the ticks that the steps after it make up for; it is too
+// short to be seen as a jump of the walker.
+constexpr std::chrono::milliseconds CatchUpLimit{50};
+
 // The error box text: the message without its control characters (the bell), which
 // a label would show as boxes.
 QString BoxText(const std::string& message) {
@@ -136,12 +140,13 @@ bool JourneyDriver::StepDue(Clock::time_point now) const {
 
 void JourneyDriver::RecordStep(Clock::time_point now) {
   // The steps keep to their due times, so that ticks that come a little late do not
-  // slow the pace down; a step made early (a single step) or after a hold-up of more
-  // than a wait (a pause, an error box) starts the count afresh.
+  // slow the pace down: the steps behind follow one per tick. A step made early (a
+  // single step) or after a hold-up of more than a wait and CatchUpLimit (a pause, an
+  // error box) starts the count afresh.
   const std::chrono::nanoseconds wait = StepWait();
   if (state_.LastStepDue) {
     const Clock::time_point due = *state_.LastStepDue + wait;
-    if (now >= due && now - due < wait) {
+    if (now >= due && now - due < std::max<std::chrono::nanoseconds>(wait, CatchUpLimit)) {
       state_.LastStepDue = due;
       return;
     }
