@@ -1,9 +1,11 @@
 #include "app/journey_driver.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -32,6 +34,11 @@ constexpr std::uint8_t SaveKey = 's';
 constexpr std::uint8_t FasterKey = '+';
 constexpr std::uint8_t SlowerKey = '-';
 
+// Counters of saved pictures are read up to this many digits: the next one still
+// fits the 32-bit counter.
+constexpr std::size_t MostCounterDigits = 9;
+constexpr std::string_view PictureExtension = ".bmp";
+
 using Clock = std::chrono::steady_clock;
 
 // The longest hold-up of the ticks that the steps after it make up for; it is too
@@ -53,7 +60,29 @@ std::string SavedPictureName(std::string_view programName, std::int32_t counter)
   std::string name(programName);
   if (counter >= 0 && counter < 10) name.push_back('0');
   name += std::to_string(counter);
-  return name + ".bmp";
+  return name + std::string(PictureExtension);
+}
+
+std::int32_t HighestSavedPicture(const std::filesystem::path& folder, std::string_view programName) {
+  std::int32_t highest = 0;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error);
+       !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.size() <= programName.size() + PictureExtension.size() || !name.starts_with(programName) ||
+        !name.ends_with(PictureExtension))
+      continue;
+    const std::string_view digits =
+        std::string_view(name).substr(programName.size(), name.size() - programName.size() - PictureExtension.size());
+    if (digits.size() > MostCounterDigits) continue;
+    std::int32_t counter = 0;
+    const auto [end, problem] = std::from_chars(digits.data(), digits.data() + digits.size(), counter);
+    // Only the names "s" gives: "sonnenpfad7.bmp" and "sonnenpfad007.bmp" are none.
+    if (problem == std::errc() && end == digits.data() + digits.size() &&
+        SavedPictureName(programName, counter) == name)
+      highest = std::max(highest, counter);
+  }
+  return highest;
 }
 
 JourneyDriver::JourneyDriver(graphics::TGrundfenster& window, graphics::TEingabeDialog& dialog, long double pace)
@@ -167,7 +196,9 @@ void JourneyDriver::ScheduleNextTick() {
 }
 
 void JourneyDriver::SavePicture() {
-  ++state_.PictureCounter;
+  // After the pictures already in the working folder, those of earlier runs too, so
+  // that none is overwritten; and after this run's last one, even if it is gone.
+  state_.PictureCounter = std::max(state_.PictureCounter, HighestSavedPicture(".", window_.ProgramName())) + 1;
   graphics::DrawingKernel& kernel = DrawingScreen().kernel;
   kernel.SaveScreenBitmap(SavedPictureName(window_.ProgramName(), state_.PictureCounter), 0, 0, kernel.GetMaxX(),
                           kernel.GetMaxY());

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,10 @@ struct JourneyDriverState {
 // counter is written in as many digits as it has ("sonnenpfad100.bmp"), so that
 // later pictures never overwrite earlier ones.
 std::string SavedPictureName(std::string_view programName, std::int32_t counter);
+
+// The highest counter of the pictures in folder that carry the name SavedPictureName
+// gives it (up to 999999999); 0 when there is none or the folder cannot be read.
+std::int32_t HighestSavedPicture(const std::filesystem::path& folder, std::string_view programName);
 
 // The application: walks on the drawing window, one after the other, with the
 // prompts of the input dialog, each walk shown at pace (walked hours per second, see

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
@@ -87,6 +88,36 @@ TEST(SavedPictureName, TwoDigitsUpTo99ThenTheWholeNumber) {
     SCOPED_TRACE(c.counter);
     EXPECT_EQ(SavedPictureName("sonnenpfad", c.counter), c.name);
   }
+}
+
+// Creates an empty file of that name in folder.
+bool Touch(const QString& folder, const char* name) {
+  QFile file(folder + "/" + QString::fromLatin1(name));
+  return file.open(QIODevice::WriteOnly);
+}
+
+TEST(HighestSavedPicture, CountsOnlyTheNamesThatSGives) {
+  const struct {
+    const char* name;
+    std::vector<const char*> files;
+    std::int32_t highest;
+  } cases[] = {
+      {"an empty folder", {}, 0},
+      {"gaps", {"sonnenpfad01.bmp", "sonnenpfad02.bmp", "sonnenpfad07.bmp"}, 7},
+      {"past 99", {"sonnenpfad99.bmp", "sonnenpfad100.bmp"}, 100},
+      {"names that s never gives",
+       {"sonnenpfad03.bmp", "sonnenpfadx.bmp", "sonnenpfad7.bmp", "sonnenpfad012.bmp", "sonnenpfad08.png",
+        "anders09.bmp", "sonnenpfad.bmp", "sonnenpfad-5.bmp", "sonnenpfad99999999999.bmp"},
+       3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* file : c.files) ASSERT_TRUE(Touch(folder.path(), file));
+    EXPECT_EQ(HighestSavedPicture(folder.path().toStdString(), "sonnenpfad"), c.highest);
+  }
+  EXPECT_EQ(HighestSavedPicture("/no/such/folder", "sonnenpfad"), 0);
 }
 
 // Whether image shows a title in its top rows, centred: ink in the middle column band.
@@ -276,6 +307,20 @@ TEST_F(SonnenpfadProgram, KeysPauseStepAndSaveOneTickAtATime) {
   Press('s');
   driver->JourneyTick();
   EXPECT_EQ(QDir().entryList({"*.bmp"}), (QStringList{"sonnenpfad01.bmp", "sonnenpfad02.bmp"}));
+}
+
+TEST_F(SonnenpfadProgram, PicturesContinueAfterThoseOfEarlierRuns) {
+  for (const char* name : {"sonnenpfad01.bmp", "sonnenpfad02.bmp", "sonnenpfad07.bmp", "sonnenpfadx.bmp"})
+    ASSERT_TRUE(Touch(workDir.path(), name));
+  ScriptedUser user({Keep, Keep, Keep, Keep, Keep, Keep, "0.01", Keep});
+  TakeOverTheTicks();
+  for (const char* expected : {"sonnenpfad08.bmp", "sonnenpfad09.bmp"}) {
+    Press('s');
+    driver->JourneyTick();
+    EXPECT_GT(QFileInfo(workDir.filePath(QString::fromLatin1(expected))).size(), 0) << expected;
+  }
+  EXPECT_EQ(QFileInfo(workDir.filePath("sonnenpfad07.bmp")).size(), 0) << "an earlier picture was overwritten";
+  EXPECT_EQ(State().PictureCounter, 9);
 }
 
 // --- The pace of the walk ---------------------------------------------------------------
