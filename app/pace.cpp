@@ -38,7 +38,8 @@ bool IsFastest(long double stepHours, long double pace, std::chrono::nanoseconds
 
 long double Faster(long double pace, long double stepHours, std::chrono::nanoseconds tick) {
   const long double doubled = 2.0L * pace;
-  return IsFastest(stepHours, doubled, tick) ? FastestPace : doubled;
+  if (IsFastest(stepHours, doubled, tick)) return FastestPace;
+  return doubled;
 }
 
 long double Slower(long double pace, long double stepHours, std::chrono::nanoseconds tick) {

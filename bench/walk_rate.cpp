@@ -59,7 +59,7 @@ void RunEventsUntil(const std::function<bool()>& condition) {
 // step when one is given.
 class PromptAnswers {
  public:
-  PromptAnswers(graphics::TEingabeDialog& dialog, std::optional<QString> step) {
+  PromptAnswers(graphics::TEingabeDialog& dialog, const std::optional<QString>& step) {
     QObject::connect(&timer_, &QTimer::timeout, [&dialog, step] {
       if (QApplication::activeModalWidget() != &dialog || !dialog.isVisible()) return;
       if (step && dialog.Label1->text() == QStringLiteral("Integrationsintervall in km")) dialog.Edit->setText(*step);

@@ -219,6 +219,7 @@ struct KeyCase {
   std::int32_t steps;
   bool paused;
   bool singleStep;
+  long double pace = FastestPace;  // walked hours per second
 };
 
 TEST_F(SonnenpfadProgram, KeysPauseStepAndSaveOneTickAtATime) {
@@ -241,6 +242,9 @@ TEST_F(SonnenpfadProgram, KeysPauseStepAndSaveOneTickAtATime) {
       {"x gives one single step", 'x', 1, false, true},
       {"p while single-stepping: a step, then the pause", 'p', 1, true, true},
       {"the key that ends the pause is used up: no single step", 'x', 0, false, true},
+      // Steps of 0.002 h take one tick of 1 ms at 2 h/s.
+      {"- in single steps: half of one step per tick, and a step", '-', 1, false, true, 1.0L},
+      {"+ in single steps: the fastest again, and a step", '+', 1, false, true, FastestPace},
       {"e: back to continuous walking", 'e', 1, false, false},
       {"continuous again", 0, 1, false, false},
   };
@@ -252,6 +256,7 @@ TEST_F(SonnenpfadProgram, KeysPauseStepAndSaveOneTickAtATime) {
     EXPECT_EQ(Steps() - before, c.steps);
     EXPECT_EQ(State().Paused, c.paused);
     EXPECT_EQ(State().SingleStep, c.singleStep);
+    EXPECT_DOUBLE_EQ(static_cast<double>(State().Pace), static_cast<double>(c.pace));
     EXPECT_FALSE(window->KeyPressed()) << "one key per tick, and it is used up";
   }
   EXPECT_EQ(State().PictureCounter, 0);
