@@ -1,9 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/pace.h"
 #include "app/scene.h"
 #include "graphics/drawing_window.h"
 #include "graphics/input_dialog.h"
@@ -20,8 +24,12 @@ struct JourneyDriverState {
   bool Paused = false;              // "p" was pressed; the next key only resumes
   bool SingleStep = false;          // toggled by "e"; every new walk starts without it
   std::int32_t PictureCounter = 0;  // number of the last picture saved with "s"; never reset
-  journey::JourneyState Journey;    // the walk
-  journey::ParameterTexts Texts;    // the answers as typed, proposed again by the next walk
+  long double Pace = DefaultPace;   // walked hours per second, changed by "+" and "-"; never reset
+  // When the walk's last step fell due; none before the first step of a walk, which
+  // is due at once.
+  std::optional<std::chrono::steady_clock::time_point> LastStepDue;
+  journey::JourneyState Journey;  // the walk
+  journey::ParameterTexts Texts;  // the answers as typed, proposed again by the next walk
 };
 
 // The file name of the counter-th picture saved with "s": programName, the counter
@@ -30,14 +38,19 @@ struct JourneyDriverState {
 // later pictures never overwrite earlier ones.
 std::string SavedPictureName(std::string_view programName, std::int32_t counter);
 
+// The highest counter of the pictures in folder that carry the name SavedPictureName
+// gives it (up to 999999999); 0 when there is none or the folder cannot be read.
+std::int32_t HighestSavedPicture(const std::filesystem::path& folder, std::string_view programName);
+
 // The application: walks on the drawing window, one after the other, with the
-// prompts of the input dialog. Creating it registers it with the window (the start
-// font on a cleared screen, InitHook and TickHook bound to StartJourney and
-// JourneyTick) and gives its map files the window's handler for a missing map file;
-// destroying it sets both hooks back to DoNothing. Window and dialog must outlive it.
+// prompts of the input dialog, each walk shown at pace (walked hours per second, see
+// pace.h). Creating it registers it with the window (the start font on a cleared
+// screen, InitHook and TickHook bound to StartJourney and JourneyTick) and gives its
+// map files the window's handler for a missing map file; destroying it sets both
+// hooks back to DoNothing. Window and dialog must outlive it.
 class JourneyDriver {
  public:
-  JourneyDriver(graphics::TGrundfenster& window, graphics::TEingabeDialog& dialog);
+  JourneyDriver(graphics::TGrundfenster& window, graphics::TEingabeDialog& dialog, long double pace = DefaultPace);
   ~JourneyDriver();
   JourneyDriver(const JourneyDriver&) = delete;
   JourneyDriver& operator=(const JourneyDriver&) = delete;
@@ -49,7 +62,8 @@ class JourneyDriver {
   void StartJourney();
 
   // The TickHook: starts a walk while none is set up or after Esc, handles at most
-  // one key and makes one step of the walk (see the .cpp for the order of the tests).
+  // one key and makes the walk's step once it is due (see the .cpp for the order of
+  // the tests); then asks the window for the tick on which the next step falls due.
   void JourneyTick();
 
   // The first half of the window's handler for a missing map file: stops the hooks,
@@ -70,6 +84,15 @@ class JourneyDriver {
  private:
   graphics::Screen& DrawingScreen() const { return window_.DrawingScreen(); }
   void SavePicture();
+  // The wait of the walk's step at the pace.
+  std::chrono::nanoseconds StepWait() const;
+  // Whether the walk's next step is due at now.
+  bool StepDue(std::chrono::steady_clock::time_point now) const;
+  // Notes the step made at now.
+  void RecordStep(std::chrono::steady_clock::time_point now);
+  // Asks the window for the next tick: at once for a pending key, the next step's
+  // due time while walking, a key's otherwise.
+  void ScheduleNextTick();
 
   graphics::TGrundfenster& window_;
   graphics::TEingabeDialog& dialog_;

@@ -1,7 +1,5 @@
 #include "app/window_canvas.h"
 
-#include "base/delay.h"
-
 namespace app {
 
 WindowCanvas::WindowCanvas(graphics::Screen& screen) : screen_(screen) {}
@@ -41,7 +39,5 @@ void WindowCanvas::OutTextXY(std::int32_t x, std::int32_t y, std::string_view te
 std::int32_t WindowCanvas::GetMaxX() { return screen_.kernel.GetMaxX(); }
 
 std::int32_t WindowCanvas::GetMaxY() { return screen_.kernel.GetMaxY(); }
-
-void WindowCanvas::Delay(std::int32_t milliseconds) { base::Delay(milliseconds); }
 
 }  // namespace app

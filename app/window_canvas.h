@@ -9,8 +9,7 @@
 namespace app {
 
 // The canvas of a screen: world degrees go through its world window, lines through
-// its graphics cursor, everything else straight to its drawing kernel, and the pause
-// after each step is base::Delay.
+// its graphics cursor, everything else straight to its drawing kernel.
 class WindowCanvas : public journey::JourneyCanvas {
  public:
   explicit WindowCanvas(graphics::Screen& screen);
@@ -27,8 +26,6 @@ class WindowCanvas : public journey::JourneyCanvas {
   void OutTextXY(std::int32_t x, std::int32_t y, std::string_view text, base::ColorIndex color) override;
   std::int32_t GetMaxX() override;
   std::int32_t GetMaxY() override;
-  // Busy-waits (base::Delay): paces the live walk at one step per timer tick.
-  void Delay(std::int32_t milliseconds) override;
 
  private:
   graphics::Screen& screen_;

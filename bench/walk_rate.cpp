@@ -1,17 +1,26 @@
-// Measures how many steps per second the live walk makes in the drawing window, one
-// step per timer tick, against the ticks per second of a TickHook that does nothing.
-// The walk is started as the program starts it, through the prompts (answered by the
-// program itself): the default walk with short steps, so that it does not end while
-// it is measured; its scene is drawn from the map data of the working directory (run
-// it in data/). Also times the step alone, without the timer: drawn through the window
-// canvas with its pause of Delay(0), without the pause, and drawing nothing, to tell
-// the cost of drawing from that of the sun and of the pacing.
-//   walk_rate [seconds per measurement, default 2]
-// Prints one line per measurement.
+// Measures the live walk in the drawing window as the program shows it: the ticks
+// per second of a TickHook that does nothing; the default walk at the default pace
+// (one walked hour per second), its walked hours per second and the program's CPU
+// use; then a walk with short steps at the fastest pace (one step per tick, reached
+// with "+" as a user reaches it), its steps per second against the empty ticks and
+// its CPU use. The walks are started as the program starts them, through the prompts
+// (answered by the program itself); their scenes are drawn from the map data of the
+// working directory (run it in data/). Also times the step alone, without the timer,
+// drawn through the window canvas and drawing nothing, to tell the cost of drawing
+// from that of the sun.
+//   walk_rate [seconds per measurement, default 2; at most 7 for the default walk]
+// Prints one line per measurement. The CPU use is the process's user and system time
+// (all its threads) over the time measured, in per cent of one core.
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -22,6 +31,7 @@
 #include <QTimer>
 
 #include "app/journey_driver.h"
+#include "app/pace.h"
 #include "app/window_canvas.h"
 #include "bench/window_measurement.h"
 #include "graphics/drawing_window.h"
@@ -31,41 +41,65 @@
 
 namespace {
 
-constexpr long double ShortStep = 0.001L;  // km: 40000 steps in the default walk
+constexpr const char* ShortStep = "0.001";  // km: 40000 steps in the default walk
+constexpr int DefaultWalkSeconds = 7;       // of its 8 walked hours at 1 h/s, so that it does not end
 
-// Starts the walk as the program does, through StartJourney on the first tick:
-// every prompt is confirmed with Enter, the step prompt answered with ShortStep.
-void StartShortDefaultWalk(graphics::TGrundfenster& window, graphics::TEingabeDialog& dialog,
-                           app::JourneyDriver& driver) {
-  QTimer user;
-  QObject::connect(&user, &QTimer::timeout, [&dialog] {
-    if (QApplication::activeModalWidget() != &dialog || !dialog.isVisible()) return;
-    if (dialog.Label1->text() == QStringLiteral("Integrationsintervall in km"))
-      dialog.Edit->setText(QString::number(static_cast<double>(ShortStep)));
-    QTest::keyClick(dialog.Edit, Qt::Key_Return);
-  });
-  user.start(5);
-  window.TickHook = [&driver] { driver.JourneyTick(); };
+// Runs the message loop until condition holds.
+void RunEventsUntil(const std::function<bool()>& condition) {
   QEventLoop loop;
-  QTimer started;
-  QObject::connect(&started, &QTimer::timeout, [&loop, &driver] {
-    if (driver.State().InitDone) loop.quit();
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (condition()) loop.quit();
   });
-  started.start(1);
+  poll.start(1);
   loop.exec();
-  window.TickHook = graphics::DoNothing;
 }
 
-void Report(const char* name, double count, double seconds, const char* unit) {
-  std::printf("%-34s %9.0f %s in %.3f s: %9.1f %s/s\n", name, count, unit, seconds, count / seconds, unit);
-}
-
-// The window canvas without the pause after each step: what drawing a step costs.
-class UnpacedWindowCanvas : public app::WindowCanvas {
+// While it lives, confirms every prompt of dialog with Enter, the step prompt with
+// step when one is given.
+class PromptAnswers {
  public:
-  using app::WindowCanvas::WindowCanvas;
-  void Delay(std::int32_t) override {}
+  PromptAnswers(graphics::TEingabeDialog& dialog, const std::optional<QString>& step) {
+    QObject::connect(&timer_, &QTimer::timeout, [&dialog, step] {
+      if (QApplication::activeModalWidget() != &dialog || !dialog.isVisible()) return;
+      if (step && dialog.Label1->text() == QStringLiteral("Integrationsintervall in km")) dialog.Edit->setText(*step);
+      QTest::keyClick(dialog.Edit, Qt::Key_Return);
+    });
+    timer_.start(5);
+  }
+
+ private:
+  QTimer timer_;
 };
+
+// The process's CPU time so far, user and system, all threads.
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct WalkMeasurement {
+  double seconds;
+  double cpuPercent;
+  std::int32_t steps;
+  long double walkedHours;
+};
+
+// Lets the driver walk for the given time.
+WalkMeasurement MeasureWalk(const app::JourneyDriver& driver, int milliseconds) {
+  const journey::JourneyState& walk = driver.State().Journey;
+  const std::int32_t stepsBefore = walk.StepCount;
+  const long double clockBefore = walk.Clock;
+  const double cpuBefore = CpuSeconds();
+  const double seconds = measurement::RunEventsFor(milliseconds);
+  const double cpu = CpuSeconds() - cpuBefore;
+  if (walk.SummaryShown) std::printf("(the walk ended while measured)\n");
+  return {seconds, 100.0 * cpu / seconds, walk.StepCount - stepsBefore, walk.Clock - clockBefore};
+}
 
 // Average microseconds of a step made directly, count times, on canvas, from a
 // copy of the walk as it stands (so that every canvas starts at the same point).
@@ -87,31 +121,47 @@ int main(int argc, char** argv) {
   graphics::Screen screen;
   graphics::TGrundfenster window(screen);
   graphics::TEingabeDialog dialog(window);
-  app::JourneyDriver driver(window, dialog);
+  app::JourneyDriver driver(window, dialog);  // at the program's default pace
   window.TickHook = graphics::DoNothing;
   measurement::PrintPlatform(window);
   measurement::RunEventsFor(200);  // the window shown and painted once
-  StartShortDefaultWalk(window, dialog, driver);
 
   long emptyTicks = 0;
   window.TickHook = [&emptyTicks] { ++emptyTicks; };
   const double emptySeconds = measurement::RunEventsFor(seconds * 1000);
-  Report("empty TickHook", static_cast<double>(emptyTicks), emptySeconds, "ticks");
+  const double emptyRate = static_cast<double>(emptyTicks) / emptySeconds;
+  std::printf("%-36s %7ld ticks in %.3f s: %7.1f ticks/s\n", "empty TickHook", emptyTicks, emptySeconds, emptyRate);
 
-  const journey::JourneyState& walk = driver.State().Journey;
   window.TickHook = [&driver] { driver.JourneyTick(); };
-  const std::int32_t stepsBefore = walk.StepCount;
-  const double walkSeconds = measurement::RunEventsFor(seconds * 1000);
+  const app::JourneyDriverState& state = driver.State();
+  {
+    PromptAnswers answers(dialog, std::nullopt);
+    RunEventsUntil([&state] { return state.InitDone && state.Journey.StepCount > 0; });
+  }
+  const WalkMeasurement paced = MeasureWalk(driver, std::min(seconds, DefaultWalkSeconds) * 1000);
+  std::printf("%-36s %7d steps in %.3f s: %7.3f walked h/s, CPU %5.2f %%\n", "default walk at the default pace",
+              paced.steps, paced.seconds, static_cast<double>(paced.walkedHours) / paced.seconds, paced.cpuPercent);
+
+  {
+    PromptAnswers answers(dialog, QString::fromLatin1(ShortStep));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    RunEventsUntil([&state] { return !state.InputRequested && state.Journey.StepCount > 0; });
+  }
+  while (!std::isinf(state.Pace)) {
+    QTest::keyClick(&window, '+');
+    RunEventsUntil([&window] { return !window.KeyPressed(); });
+  }
+  const WalkMeasurement fastest = MeasureWalk(driver, seconds * 1000);
+  const double stepRate = fastest.steps / fastest.seconds;
+  std::printf("%-36s %7d steps in %.3f s: %7.1f steps/s (%.1f %% of the empty ticks), CPU %5.2f %%\n",
+              "short steps at the fastest pace", fastest.steps, fastest.seconds, stepRate, 100.0 * stepRate / emptyRate,
+              fastest.cpuPercent);
   window.TickHook = graphics::DoNothing;
-  Report("walk, JourneyTick per tick", walk.StepCount - stepsBefore, walkSeconds, "steps");
-  if (walk.SummaryShown) std::printf("(the walk ended while measured)\n");
 
   app::WindowCanvas windowCanvas(screen);
-  UnpacedWindowCanvas unpacedCanvas(screen);
   journey::NullJourneyCanvas nullCanvas;
   const int count = 5000;
-  std::printf("%-34s %9.2f us\n", "one step, drawn, with Delay(0)", TimeSteps(walk, windowCanvas, count));
-  std::printf("%-34s %9.2f us\n", "one step, drawn, no pause", TimeSteps(walk, unpacedCanvas, count));
-  std::printf("%-34s %9.2f us\n", "one step, not drawn", TimeSteps(walk, nullCanvas, count));
+  std::printf("%-36s %9.2f us\n", "one step, drawn", TimeSteps(state.Journey, windowCanvas, count));
+  std::printf("%-36s %9.2f us\n", "one step, not drawn", TimeSteps(state.Journey, nullCanvas, count));
   return 0;
 }

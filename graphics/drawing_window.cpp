@@ -21,7 +21,6 @@ namespace graphics {
 
 namespace {
 
-constexpr int TickIntervalMs = 1;      // ms; as fast as the platform delivers ticks
 constexpr int DefaultFontHeight = 13;  // pixels
 
 QString ProgramCaption(const std::string& programName) {
@@ -84,7 +83,7 @@ TGrundfenster::TGrundfenster(Screen& screen, base::ProgramPaths paths)
   setWindowTitle(caption_);
 
   Timer.setTimerType(Qt::PreciseTimer);
-  Timer.setInterval(TickIntervalMs);
+  Timer.setInterval(TickInterval);
   connect(&Timer, &QTimer::timeout, this, &TGrundfenster::OnTimer);
   Timer.start();
 
@@ -115,16 +114,39 @@ int TGrundfenster::RunModalPrompt(QDialog& dialog) {
   return result;
 }
 
-void TGrundfenster::RestartTimer() { Timer.start(); }
+void TGrundfenster::RestartTimer() { Timer.start(TickInterval); }
+
+void TGrundfenster::DelayNextTick(std::chrono::milliseconds wait) {
+  nextTickAsked_ = true;
+  if (wait <= TickInterval) {
+    TickEveryInterval();
+  } else {
+    Timer.start(wait);  // counted from now, not from the last tick
+  }
+}
+
+void TGrundfenster::TickOnNextKey() {
+  nextTickAsked_ = true;
+  Timer.stop();
+}
+
+void TGrundfenster::TickEveryInterval() {
+  // A timer already at the interval keeps its rhythm: restarting it would stretch the tick.
+  if (!Timer.isActive() || Timer.intervalAsDuration() != TickInterval) Timer.start(TickInterval);
+}
 
 void TGrundfenster::OnTimer() {
   if (windowTitle() != caption_) setWindowTitle(caption_);
+  nextTickAsked_ = false;
   try {
     RunHook(TickHook);
   } catch (const base::IoError& error) {
     // The operation in progress is abandoned; the next tick goes on as usual.
     reportIoError(error);
   }
+  // Back to the interval only after the hook: a timer restarted before it would tick
+  // into a modal loop that the hook opens, such as the error box above.
+  if (!nextTickAsked_) TickEveryInterval();
 }
 
 void TGrundfenster::paintEvent(QPaintEvent* event) {
@@ -136,6 +158,8 @@ void TGrundfenster::keyPressEvent(QKeyEvent* event) {
   const MappedKey mapped = MapKey(event->key(), event->modifiers(), event->text());
   if (mapped.endProgram) EndProgram();
   for (const char code : mapped.codes) keys_.Append(static_cast<std::uint8_t>(code));
+  // The key is handled on the next tick, however long the wait asked for.
+  if (!mapped.codes.empty()) TickEveryInterval();
   event->accept();
 }
 

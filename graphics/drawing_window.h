@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -50,13 +51,17 @@ QFont WindowDefaultFont();
 
 // --- The drawing window ------------------------------------------------------------
 
+// The interval of the window's timer: ticks as fast as the platform delivers them.
+inline constexpr std::chrono::milliseconds TickInterval{1};
+
 // The program's full-screen window: frameless, white, crosshair cursor, caption the
 // program's name. It owns the picture that the screen's drawing kernel draws into
 // (screen size, white at first) and binds the kernel to it when created; every
 // damaged rectangle is copied to the screen on the next paint, so the window keeps
-// what was drawn when it is uncovered. A 1 ms timer calls TickHook on every tick.
-// Keys pressed in the window go to its KeyBuffer (see MapKey); Ctrl+C ends the
-// program. Creating it shows it over the whole screen; destroying it unbinds the
+// what was drawn when it is uncovered. A timer calls TickHook on every tick, one
+// TickInterval after the last unless the hook asks for a longer wait. Keys pressed
+// in the window go to its KeyBuffer (see MapKey) and bring the next tick within
+// TickInterval; Ctrl+C ends the program. Creating it shows it over the whole screen; destroying it unbinds the
 // kernel. The screen must outlive the window.
 class TGrundfenster : public QWidget {
   Q_OBJECT
@@ -105,9 +110,19 @@ class TGrundfenster : public QWidget {
   // The picture behind the window, Format_RGB32, ScreenWidth × ScreenHeight pixels.
   const QImage& Image() const { return image_; }
 
-  // Starts the tick timer afresh. A timer does not fire again while its own tick is
-  // still running, so a modal loop opened inside a tick gets ticks only after this.
+  // Starts the tick timer afresh at TickInterval. A timer does not fire again while
+  // its own tick is still running, so a modal loop opened inside a tick gets ticks
+  // only after this.
   void RestartTimer();
+
+  // The next tick comes wait from now (a shorter wait than TickInterval counts as
+  // TickInterval), or earlier when a key is pressed. Asked for during a tick, it holds
+  // for the next tick only: after a tick whose hook asks for nothing the ticks come
+  // every TickInterval again.
+  void DelayNextTick(std::chrono::milliseconds wait);
+  // No tick until a key is pressed in the window (or the timer is started again);
+  // asked for during a tick, it too holds for the next tick only.
+  void TickOnNextKey();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -115,6 +130,8 @@ class TGrundfenster : public QWidget {
 
  private:
   void OnTimer();
+  // Ticks every TickInterval from now on, unless they do already.
+  void TickEveryInterval();
 
   Screen& screen_;
   base::ProgramPaths paths_;
@@ -123,6 +140,9 @@ class TGrundfenster : public QWidget {
   std::int32_t openPrompts_ = 0;
   QImage image_;
   QTimer Timer;
+  // The hook of the tick that is running asked for the next tick (DelayNextTick or
+  // TickOnNextKey).
+  bool nextTickAsked_ = false;
   QString caption_;  // ProgramName as the toolkit shows it
 };
 

@@ -28,7 +28,6 @@ class JourneyCanvas {
   virtual void OutTextXY(std::int32_t x, std::int32_t y, std::string_view text, base::ColorIndex color) = 0;
   virtual std::int32_t GetMaxX() = 0;
   virtual std::int32_t GetMaxY() = 0;
-  virtual void Delay(std::int32_t milliseconds) = 0;
 };
 
 // Draws nothing: the canvas of headless walks. Pixels and sizes are all 0.
@@ -46,7 +45,6 @@ class NullJourneyCanvas : public JourneyCanvas {
   void OutTextXY(std::int32_t, std::int32_t, std::string_view, base::ColorIndex) override {}
   std::int32_t GetMaxX() override { return 0; }
   std::int32_t GetMaxY() override { return 0; }
-  void Delay(std::int32_t) override {}
 };
 
 }  // namespace journey

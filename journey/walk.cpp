@@ -178,7 +178,6 @@ void JourneyStep(JourneyState& state, JourneyCanvas& canvas) {
   ++state.StepCount;
   UpdateSunEquatorial(state, state.RunningJulianDate);
   FindSun(state, state.Clock);
-  canvas.Delay(0);
 }
 
 }  // namespace journey

@@ -48,13 +48,6 @@ std::string ReasonOf(const base::IoError& error) { return base::Latin1ToUtf8(err
 
 void IgnoreMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-// The walk's canvas without the pause after each step that paces the window.
-class UnpacedCanvas final : public app::WindowCanvas {
- public:
-  using WindowCanvas::WindowCanvas;
-  void Delay(std::int32_t) override {}
-};
-
 class OffscreenPictureScreen final : public PictureScreen {
  public:
   OffscreenPictureScreen(const PictureOptions& options, const journey::ParameterTexts& texts)
@@ -138,7 +131,7 @@ class OffscreenPictureScreen final : public PictureScreen {
   QImage image_;
   graphics::Screen screen_;
   app::SceneMaps maps_;
-  UnpacedCanvas canvas_{screen_};
+  app::WindowCanvas canvas_{screen_};
 };
 
 }  // namespace

@@ -287,7 +287,7 @@ TEST_F(FaultsInTheProgram, AMapFileCutShortBeforeTheFirstWalkGivesTheErrorBoxAnd
   graphics::Screen screen;
   graphics::TGrundfenster window(screen, base::DeriveProgramPaths(folder.filePath("sonnenpfad").toStdString()));
   graphics::TEingabeDialog dialog(window);
-  JourneyDriver driver(window, dialog);
+  JourneyDriver driver(window, dialog, FastestPace);
 
   // What the box says, and what the window shows behind it: the message, written at
   // the text cursor as one line, is the ink in the cell row above the cursor.

@@ -1,15 +1,22 @@
 #include "app/journey_driver.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/command_line.h"
+#include "app/pace.h"
 #include "app/window_canvas.h"
 #include "astro/maths.h"
 #include "graphics/drawing_window.h"
@@ -79,6 +88,36 @@ TEST(SavedPictureName, TwoDigitsUpTo99ThenTheWholeNumber) {
     SCOPED_TRACE(c.counter);
     EXPECT_EQ(SavedPictureName("sonnenpfad", c.counter), c.name);
   }
+}
+
+// Creates an empty file of that name in folder.
+bool Touch(const QString& folder, const char* name) {
+  QFile file(folder + "/" + QString::fromLatin1(name));
+  return file.open(QIODevice::WriteOnly);
+}
+
+TEST(HighestSavedPicture, CountsOnlyTheNamesThatSGives) {
+  const struct {
+    const char* name;
+    std::vector<const char*> files;
+    std::int32_t highest;
+  } cases[] = {
+      {"an empty folder", {}, 0},
+      {"gaps", {"sonnenpfad01.bmp", "sonnenpfad02.bmp", "sonnenpfad07.bmp"}, 7},
+      {"past 99", {"sonnenpfad99.bmp", "sonnenpfad100.bmp"}, 100},
+      {"names that s never gives",
+       {"sonnenpfad03.bmp", "sonnenpfadx.bmp", "sonnenpfad7.bmp", "sonnenpfad012.bmp", "sonnenpfad08.png",
+        "anders09.bmp", "sonnenpfad.bmp", "sonnenpfad-5.bmp", "sonnenpfad99999999999.bmp"},
+       3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* file : c.files) ASSERT_TRUE(Touch(folder.path(), file));
+    EXPECT_EQ(HighestSavedPicture(folder.path().toStdString(), "sonnenpfad"), c.highest);
+  }
+  EXPECT_EQ(HighestSavedPicture("/no/such/folder", "sonnenpfad"), 0);
 }
 
 // Whether image shows a title in its top rows, centred: ink in the middle column band.
@@ -180,6 +219,7 @@ struct KeyCase {
   std::int32_t steps;
   bool paused;
   bool singleStep;
+  long double pace = FastestPace;  // walked hours per second
 };
 
 TEST_F(SonnenpfadProgram, KeysPauseStepAndSaveOneTickAtATime) {
@@ -202,6 +242,9 @@ TEST_F(SonnenpfadProgram, KeysPauseStepAndSaveOneTickAtATime) {
       {"x gives one single step", 'x', 1, false, true},
       {"p while single-stepping: a step, then the pause", 'p', 1, true, true},
       {"the key that ends the pause is used up: no single step", 'x', 0, false, true},
+      // Steps of 0.002 h take one tick of 1 ms at 2 h/s.
+      {"- in single steps: half of one step per tick, and a step", '-', 1, false, true, 1.0L},
+      {"+ in single steps: the fastest again, and a step", '+', 1, false, true, FastestPace},
       {"e: back to continuous walking", 'e', 1, false, false},
       {"continuous again", 0, 1, false, false},
   };
@@ -213,6 +256,7 @@ TEST_F(SonnenpfadProgram, KeysPauseStepAndSaveOneTickAtATime) {
     EXPECT_EQ(Steps() - before, c.steps);
     EXPECT_EQ(State().Paused, c.paused);
     EXPECT_EQ(State().SingleStep, c.singleStep);
+    EXPECT_DOUBLE_EQ(static_cast<double>(State().Pace), static_cast<double>(c.pace));
     EXPECT_FALSE(window->KeyPressed()) << "one key per tick, and it is used up";
   }
   EXPECT_EQ(State().PictureCounter, 0);
@@ -268,6 +312,221 @@ TEST_F(SonnenpfadProgram, KeysPauseStepAndSaveOneTickAtATime) {
   Press('s');
   driver->JourneyTick();
   EXPECT_EQ(QDir().entryList({"*.bmp"}), (QStringList{"sonnenpfad01.bmp", "sonnenpfad02.bmp"}));
+}
+
+TEST_F(SonnenpfadProgram, PicturesContinueAfterThoseOfEarlierRuns) {
+  for (const char* name : {"sonnenpfad01.bmp", "sonnenpfad02.bmp", "sonnenpfad07.bmp", "sonnenpfadx.bmp"})
+    ASSERT_TRUE(Touch(workDir.path(), name));
+  ScriptedUser user({Keep, Keep, Keep, Keep, Keep, Keep, "0.01", Keep});
+  TakeOverTheTicks();
+  for (const char* expected : {"sonnenpfad08.bmp", "sonnenpfad09.bmp"}) {
+    Press('s');
+    driver->JourneyTick();
+    EXPECT_GT(QFileInfo(workDir.filePath(QString::fromLatin1(expected))).size(), 0) << expected;
+  }
+  EXPECT_EQ(QFileInfo(workDir.filePath("sonnenpfad07.bmp")).size(), 0) << "an earlier picture was overwritten";
+  EXPECT_EQ(State().PictureCounter, 9);
+}
+
+// --- The pace of the walk ---------------------------------------------------------------
+
+using namespace std::chrono_literals;
+
+TEST(Pace, AStepWaitsItsShareOfThePaceButAtLeastOneTick) {
+  const struct {
+    long double stepHours;
+    long double pace;
+    std::chrono::nanoseconds wait;
+  } cases[] = {
+      {0.2L, DefaultPace, 200ms}, {0.2L, SlowestPace, 1600ms},
+      {0.02L, 8.0L, 2500us},      {0.0002L, DefaultPace, 1ms},  // a share of 0.72 ms
+      {0.2L, FastestPace, 1ms},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.pace));
+    EXPECT_EQ(StepWait(c.stepHours, c.pace, 1ms), c.wait);
+  }
+}
+
+TEST(Pace, PlusAndMinusDoubleAndHalveFromAnEighthUpToOneStepPerTick) {
+  constexpr long double StepHours = 0.2L;  // one step per tick of 1 ms from 200 h/s on
+  const struct {
+    long double pace;
+    char key;
+    long double result;
+  } cases[] = {
+      {DefaultPace, '+', 2.0L},
+      {SlowestPace, '+', 0.25L},
+      {DefaultPace, '-', 0.5L},
+      {0.25L, '-', SlowestPace},
+      {SlowestPace, '-', SlowestPace},
+      {0.2L, '-', SlowestPace},
+      {64.0L, '+', 128.0L},
+      {128.0L, '+', FastestPace},
+      {100.0L, '+', FastestPace},
+      {FastestPace, '+', FastestPace},
+      {FastestPace, '-', 100.0L},
+      {1000.0L, '-', 100.0L},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<double>(c.pace)) + " " + c.key);
+    const long double result = c.key == '+' ? Faster(c.pace, StepHours, 1ms) : Slower(c.pace, StepHours, 1ms);
+    EXPECT_EQ(result, c.result);
+  }
+  long double pace = DefaultPace;
+  int presses = 0;
+  for (; presses < 100 && pace != FastestPace; ++presses) pace = Faster(pace, StepHours, 1ms);
+  EXPECT_EQ(presses, 8) << "1, 2, 4, ..., 128, the fastest";
+}
+
+TEST(CommandLine, TempoHelpAndWrongCalls) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    long double pace;
+    bool help;
+    std::string error;
+  } cases[] = {
+      {{}, DefaultPace, false, ""},
+      {{"--tempo", "4"}, 4.0L, false, ""},
+      {{"--tempo=0,5"}, 0.5L, false, ""},
+      {{"--tempo", "0.125"}, SlowestPace, false, ""},
+      {{"--tempo", "max"}, FastestPace, false, ""},
+      {{"--tempo", "2", "--tempo", "3"}, 3.0L, false, ""},
+      {{"-h"}, DefaultPace, true, ""},
+      {{"--help", "--tempo", "16"}, 16.0L, true, ""},
+      {{"--tempo"}, DefaultPace, false, "--tempo: Wert fehlt"},
+      {{"--tempo", "0.1"}, DefaultPace, false, "--tempo \"0.1\": erwartet wird eine Zahl ab 0.125 oder max"},
+      {{"--tempo=schnell"}, DefaultPace, false, "--tempo \"schnell\": erwartet wird eine Zahl ab 0.125 oder max"},
+      {{"--tempo", "1e5000"}, DefaultPace, false, "--tempo \"1e5000\": erwartet wird eine Zahl ab 0.125 oder max"},
+      {{"--tempo", ""}, DefaultPace, false, "--tempo \"\": erwartet wird eine Zahl ab 0.125 oder max"},
+      {{"--schnell", "--tempo", "0"}, DefaultPace, false, "unbekannte Option \"--schnell\" (--help zeigt die Aufrufe)"},
+      {{"Essen"}, DefaultPace, false, "unerwartetes Argument \"Essen\" (--help zeigt die Aufrufe)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? std::string("(none)") : std::string(c.arguments.front()));
+    const ProgramCall call = ReadCommandLine(c.arguments);
+    EXPECT_EQ(call.error, c.error);
+    if (!c.error.empty()) continue;
+    EXPECT_EQ(call.pace, c.pace);
+    EXPECT_EQ(call.help, c.help);
+  }
+}
+
+// The program itself answers --help and a wrong call before its window opens, so
+// without a display too: the X platform with no display to reach would end it.
+TEST(CommandLine, TheProgramAnswersHelpAndWrongCallsWithoutADisplay) {
+  const struct {
+    QStringList arguments;
+    int exitCode;
+    std::string out;  // the start of the standard output
+    std::string err;  // the whole standard error
+  } cases[] = {
+      {{"--help"}, 0, "Aufruf: sonnenpfad [--tempo H]\n", ""},
+      {{"--tempo", "0.1"}, ExitUsage, "", "sonnenpfad: --tempo \"0.1\": erwartet wird eine Zahl ab 0.125 oder max\n"},
+      {{"--fenster"}, ExitUsage, "", "sonnenpfad: unbekannte Option \"--fenster\" (--help zeigt die Aufrufe)\n"},
+  };
+  QProcessEnvironment environment = ChildEnvironment();
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(SONNENPFAD_PROGRAM), c.arguments);
+    ASSERT_TRUE(program.waitForFinished(PatienceMs)) << "the program did not end";
+    const std::string out = program.readAllStandardOutput().toStdString();
+    EXPECT_EQ(program.exitCode(), c.exitCode);
+    EXPECT_EQ(out.substr(0, c.out.size()), c.out);
+    EXPECT_EQ(out.empty(), c.out.empty());
+    EXPECT_EQ(program.readAllStandardError().toStdString(), c.err);
+  }
+}
+
+// The program at a pace of its own, on the window's timer.
+class ProgramAtTheDefaultPace : public test_support::ProgramInProcess {
+ protected:
+  ProgramAtTheDefaultPace() { startPace = DefaultPace; }
+};
+class ProgramAtTheSlowestPace : public test_support::ProgramInProcess {
+ protected:
+  ProgramAtTheSlowestPace() { startPace = SlowestPace; }
+};
+
+// Walked hours per second of the walk on, from the clock: over the next steps steps,
+// from the moment one is made to the moment the last one is.
+double MeasuredPace(const app::JourneyDriverState& state, std::int32_t steps) {
+  const std::int32_t before = state.Journey.StepCount;
+  if (!WaitFor([&] { return state.Journey.StepCount > before; })) return 0.0;
+  QElapsedTimer clock;
+  clock.start();
+  const long double walkedFrom = state.Journey.Clock;
+  const std::int32_t first = state.Journey.StepCount;
+  if (!WaitFor([&] { return state.Journey.StepCount >= first + steps; })) return 0.0;
+  const double seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+  return static_cast<double>(state.Journey.Clock - walkedFrom) / seconds;
+}
+
+TEST_F(ProgramAtTheDefaultPace, WalksThePaceAndPlusAndMinusChangeItForTheRestOfTheRun) {
+  ScriptedUser user({Keep, Keep, Keep, Keep, Keep, Keep, "0.1", Keep});  // 400 steps of 0.02 h
+  ASSERT_TRUE(WaitFor([this] { return State().InitDone && Steps() > 0; }));
+  EXPECT_NEAR(MeasuredPace(State(), 40), 1.0, 0.05);  // 0.8 s
+
+  for (int i = 0; i < 3; ++i) Press('+');
+  ASSERT_TRUE(WaitFor([this] { return !window->KeyPressed(); }));
+  EXPECT_EQ(State().Pace, 8.0L);
+  EXPECT_NEAR(MeasuredPace(State(), 160), 8.0, 0.4);  // 0.4 s
+
+  Press('-');
+  ASSERT_TRUE(WaitFor([this] { return !window->KeyPressed(); }));
+  EXPECT_EQ(State().Pace, 4.0L);
+  EXPECT_NEAR(MeasuredPace(State(), 80), 4.0, 0.2);  // 0.4 s
+  ASSERT_FALSE(State().Journey.SummaryShown) << "the walk ended while measured";
+
+  ScriptedUser again(std::vector<std::optional<QString>>(8, Keep));
+  Press('\x1b');
+  ASSERT_TRUE(WaitFor([&] { return again.Done() && State().InitDone && !State().InputRequested; }));
+  EXPECT_EQ(State().Pace, 4.0L) << "the pace holds across walks";
+}
+
+// Milliseconds until condition holds, from now; -1 when it does not hold in time.
+qint64 MillisecondsUntil(const std::function<bool()>& condition) {
+  QElapsedTimer clock;
+  clock.start();
+  return WaitFor(condition) ? clock.elapsed() : -1;
+}
+
+TEST_F(ProgramAtTheSlowestPace, KeysAndPromptsAreHandledAtOnceDuringALongWait) {
+  constexpr qint64 AtOnceMs = 200;  // far below the waits of 1.6 s and 0.8 s between steps
+  {
+    ScriptedUser user(std::vector<std::optional<QString>>(8, Keep));  // steps of 0.2 h: 1.6 s each
+    ASSERT_TRUE(WaitFor([this] { return State().InitDone && Steps() > 0; }));
+  }
+  const std::int32_t steps = Steps();
+
+  Press('+');
+  const qint64 faster = MillisecondsUntil([this] { return State().Pace == 0.25L; });
+  EXPECT_GE(faster, 0);
+  EXPECT_LT(faster, AtOnceMs);
+  Press('p');
+  const qint64 paused = MillisecondsUntil([this] { return State().Paused; });
+  EXPECT_GE(paused, 0);
+  EXPECT_LT(paused, AtOnceMs);
+  EXPECT_EQ(Steps(), steps) << "a key made a step outside the pace";
+  Press('x');
+  ASSERT_TRUE(WaitFor([this] { return !State().Paused; }));
+
+  QElapsedTimer clock;
+  qint64 prompted = -1;
+  ScriptedUser again(std::vector<std::optional<QString>>(8, Keep), [&] {
+    if (prompted < 0) prompted = clock.elapsed();
+  });
+  clock.start();
+  Press('\x1b');
+  ASSERT_TRUE(WaitFor([&] { return again.Done() && State().InitDone && !State().InputRequested; }));
+  EXPECT_GE(prompted, 0);
+  EXPECT_LT(prompted, AtOnceMs) << "the first prompt";
+  EXPECT_EQ(State().Pace, 0.25L);
 }
 
 TEST_F(SonnenpfadProgram, MissingMapFileMessageIsALineOnTheWindowAndAnErrorBox) {

@@ -28,6 +28,7 @@
 
 #include "app/journey_driver.h"
 #include "app/journey_parameters.h"
+#include "app/pace.h"
 #include "base/colors.h"
 #include "base/program_paths.h"
 #include "graphics/drawing_window.h"
@@ -99,8 +100,9 @@ inline ::testing::AssertionResult CopyProgramData(const QString& folder) {
 
 // The program as it runs, in process: its own screen, drawing window, input dialog
 // and journey driver, in a working folder of its own with a copy of the map data,
-// under the program name "sonnenpfad" with the shipped title text beside it.
-// Afterwards the working directory is as before.
+// under the program name "sonnenpfad" with the shipped title text beside it. It
+// walks at startPace, by default the fastest, one step per tick, so that a walk is
+// over in a moment. Afterwards the working directory is as before.
 class ProgramInProcess : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -111,7 +113,7 @@ class ProgramInProcess : public ::testing::Test {
     window = std::make_unique<graphics::TGrundfenster>(
         programScreen, base::DeriveProgramPaths(workDir.filePath("sonnenpfad").toStdString()));
     dialog = std::make_unique<graphics::TEingabeDialog>(*window);
-    driver = std::make_unique<app::JourneyDriver>(*window, *dialog);
+    driver = std::make_unique<app::JourneyDriver>(*window, *dialog, startPace);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     DrainKeys(*window);
   }
@@ -141,6 +143,7 @@ class ProgramInProcess : public ::testing::Test {
   // Whether both hooks of the window do nothing.
   bool HooksHeld() const { return DoesNothing(window->InitHook) && DoesNothing(window->TickHook); }
 
+  long double startPace = app::FastestPace;  // set it before SetUp
   QTemporaryDir workDir;
   QString previousDir;
   graphics::Screen programScreen;

@@ -1,5 +1,6 @@
 #include "graphics/drawing_window.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QProcess>
@@ -156,6 +158,37 @@ TEST_F(DrawingWindow, EveryTickCallsTheCurrentTickHook) {
   };
   EXPECT_TRUE(WaitFor([&] { return countedTicks >= 20; }));
   EXPECT_EQ(switchingTicks, 1) << "a hook that reassigns TickHook is not called again";
+}
+
+TEST_F(DrawingWindow, AHookCanDelayItsNextTickOrWaitForAKeyAndAKeyBringsItAtOnce) {
+  using namespace std::chrono_literals;
+  constexpr qint64 AtOnceMs = 100;
+  QElapsedTimer clock;
+  std::vector<qint64> ticks;  // ms
+  window->TickHook = [&] {
+    ticks.push_back(clock.elapsed());
+    if (ticks.size() == 1) window->DelayNextTick(300ms);
+    if (ticks.size() == 3) window->DelayNextTick(10s);
+    if (ticks.size() == 4) window->TickOnNextKey();
+  };
+  clock.start();
+  ASSERT_TRUE(WaitFor([&] { return ticks.size() >= 3; }));
+  EXPECT_GE(ticks[1] - ticks[0], 300);
+  EXPECT_LT(ticks[2] - ticks[1], AtOnceMs) << "the delay held for one tick only";
+
+  QTest::qWait(50);
+  const auto pressAndWaitForTick = [&](std::size_t tick) {
+    QTest::keyClick(window.get(), 'a');
+    const qint64 pressed = clock.elapsed();
+    ASSERT_TRUE(WaitFor([&] { return ticks.size() > tick; }));
+    EXPECT_LT(ticks[tick] - pressed, AtOnceMs) << "tick " << tick;
+  };
+  pressAndWaitForTick(3);  // during the wait of 10 s
+  QTest::qWait(200);
+  EXPECT_EQ(ticks.size(), 4u) << "a tick came without a key";
+  pressAndWaitForTick(4);
+  ASSERT_TRUE(WaitFor([&] { return ticks.size() >= 25; }));
+  EXPECT_LT(ticks[24] - ticks[4], 500) << "20 ticks of 1 ms";
 }
 
 // A tick hook that throws an IoError on its first tick and counts every tick.

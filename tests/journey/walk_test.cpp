@@ -203,7 +203,6 @@ TEST(JourneyStep, DefaultWalkEndsAtSunsetWithItsSummary) {
   EXPECT_EQ(calls, state.StepCount + 1) << "the last call prints the summary instead of stepping";
   EXPECT_LT(state.SunAltitude, StopAltitude);
   EXPECT_NEAR(D(state.Clock), D(state.Sunset), 0.25);  // a step is 0.2 h
-  EXPECT_EQ(canvas.delays, state.StepCount);
   EXPECT_EQ(canvas.Count(RecordingCanvas::Kind::LineTo), state.StepCount);
   // The walk heads south-west at sunset, so its end is the southern and western
   // extreme: only the eastern turning point is reported.

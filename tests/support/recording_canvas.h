@@ -31,7 +31,6 @@ class RecordingCanvas final : public journey::JourneyCanvas {
   std::string fontName;
   std::int32_t fontSize = 0;
   bool fontBold = false;
-  std::int32_t delays = 0;
 
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
@@ -71,7 +70,6 @@ class RecordingCanvas final : public journey::JourneyCanvas {
   }
   std::int32_t GetMaxX() override { return maxX_; }
   std::int32_t GetMaxY() override { return maxY_; }
-  void Delay(std::int32_t) override { ++delays; }
 
  private:
   long double pixelsPerDegree_;
