@@ -70,6 +70,19 @@ QRect Frame(const QString& window) {
   return client.adjusted(-extents[0].toInt(), -extents[2].toInt(), extents[1].toInt(), extents[3].toInt());
 }
 
+// The window's frame once the window manager has stopped moving it: the dialog is
+// sized and centred again when it first becomes active.
+QRect SettledFrame(const QString& window) {
+  QRect frame = Frame(window);
+  for (int look = 0; look < 50; ++look) {
+    QTest::qWait(100);
+    const QRect now = Frame(window);
+    if (now == frame) break;
+    frame = now;
+  }
+  return frame;
+}
+
 QRect ScreenArea() {
   const QString report = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-root")}).value_or(QString());
   return {0, 0, Field(report, "Width"), Field(report, "Height")};
@@ -153,13 +166,13 @@ TEST_F(DialogUnderWindowManager, CloseRequestEndsTheProgramWithStatusZero) {
       {"close box",
        [](const QRect& frame) {
          // openbox's default theme puts the close box at the right end of the title bar.
-         XDoTool(QStringLiteral("mousemove %1 %2 click 1").arg(frame.right() - 8).arg(frame.top() + 10));
+         XDoTool(QStringLiteral("mousemove %1 %2 sleep 0.2 click 1").arg(frame.right() - 8).arg(frame.top() + 10));
        }},
   };
   for (const CloseCase& c : cases) {
     SCOPED_TRACE(c.name);
     StartProbe(5);
-    c.close(Frame(dialog));
+    c.close(SettledFrame(dialog));
     ASSERT_TRUE(Ended()) << "the program went on after the close request";
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(probe.exitCode(), 0) << probe.readAll().toStdString();
