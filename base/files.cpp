@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -84,6 +85,9 @@ OpenedFile OpenRegularFile(const std::string& fileName) {
   std::FILE* stream = ::fopencookie(source.get(), "rb", {ReadIn, nullptr, nullptr, CloseIn});
   if (stream == nullptr) return refuse(SystemReason(errno));
   static_cast<void>(source.release());  // the stream owns it now; CloseIn frees it
+  // One owner reads the stream from one thread. The lock that the C library would
+  // take for every byte makes a byte-wise reader several times slower.
+  ::__fsetlocking(stream, FSETLOCKING_BYCALLER);
   return {InputFile(stream), {}};
 }
 
