@@ -1,15 +1,13 @@
 #include "app/jpeg_file.h"
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 
 // jpeglib.h expects FILE and size_t to be declared before it.
 #include <jpeglib.h>
 
+#include "base/files.h"
 #include "base/io_error.h"
 
 namespace app {
@@ -41,12 +39,23 @@ void OnMessage(j_common_ptr info, int level) {
   if (level < 0) OnFatalError(info);
 }
 
-// The decompressor with its error manager; destroyed whatever state a failure left
-// it in (jpeg_destroy_decompress accepts a structure that was never created, as long
-// as it is zeroed).
+// libjpeg calls its progress monitor before each row of blocks it takes in, so a
+// scan beyond the limit is refused before any of it is decoded. The reason is the
+// program's own, Latin-1 like every text it shows.
+void OnProgress(j_common_ptr info) {
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= MaxJpegScans) return;
+  ErrorManager* errors = reinterpret_cast<ErrorManager*>(info->err);
+  std::snprintf(errors->message, sizeof errors->message, "mehr als %d Scans", MaxJpegScans);
+  std::longjmp(errors->jump, 1);
+}
+
+// The decompressor with its error manager and progress monitor; destroyed whatever
+// state a failure left it in (jpeg_destroy_decompress accepts a structure that was
+// never created, as long as it is zeroed).
 struct Decompressor {
   jpeg_decompress_struct info{};
   ErrorManager errors{};
+  jpeg_progress_mgr progress{};
 
   Decompressor() {
     info.err = jpeg_std_error(&errors.library);
@@ -58,10 +67,6 @@ struct Decompressor {
   Decompressor& operator=(const Decompressor&) = delete;
 };
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 bool HasFourChannels(J_COLOR_SPACE space) { return space == JCS_CMYK || space == JCS_YCCK; }
 
 // Phase 1: the header, and the colour space to decode into. False after an error
@@ -69,6 +74,9 @@ bool HasFourChannels(J_COLOR_SPACE space) { return space == JCS_CMYK || space ==
 bool ReadHeader(Decompressor& d, std::FILE* file) {
   if (setjmp(d.errors.jump) != 0) return false;
   jpeg_create_decompress(&d.info);
+  // Set only now: creating the decompressor clears every field but the error manager.
+  d.progress.progress_monitor = OnProgress;
+  d.info.progress = &d.progress;
   jpeg_stdio_src(&d.info, file);
   jpeg_read_header(&d.info, TRUE);
   // libjpeg turns YCCK into CMYK but neither into RGB; that last step is done here.
@@ -116,12 +124,12 @@ bool ReadRows(Decompressor& d, uchar* bits, qsizetype bytesPerLine) {
 }  // namespace
 
 QImage ReadJpegFile(const std::string& fileName) {
-  errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
-  if (!file) throw base::IoError(fileName, "gelesen", std::strerror(errno));
+  const base::OpenedFile opened = base::OpenRegularFile(fileName);
+  if (!opened.stream) throw base::IoError(fileName, "gelesen", opened.reason);
+  std::FILE* file = opened.stream.get();
 
   Decompressor d;
-  if (!ReadHeader(d, file.get())) throw base::IoError(fileName, "gelesen", d.errors.message);
+  if (!ReadHeader(d, file)) throw base::IoError(fileName, "gelesen", d.errors.message);
   // The program's own reasons are Latin-1, like every text it shows.
   const std::int64_t pixels = std::int64_t{d.info.image_width} * d.info.image_height;
   if (pixels > MaxJpegPixels)
@@ -133,7 +141,7 @@ QImage ReadJpegFile(const std::string& fileName) {
   QImage picture(static_cast<int>(d.info.image_width), static_cast<int>(d.info.image_height), QImage::Format_RGB32);
   if (picture.isNull()) throw base::IoError(fileName, "gelesen", "kein Speicher f\xFCr das Bild");
   if (!ReadRows(d, picture.bits(), picture.bytesPerLine())) throw base::IoError(fileName, "gelesen", d.errors.message);
-  if (std::ferror(file.get()) != 0) throw base::IoError(fileName, "gelesen", "Lesefehler");
+  if (std::ferror(file) != 0) throw base::IoError(fileName, "gelesen", "Lesefehler");
   return picture;
 }
 

@@ -1,21 +1,118 @@
 #include "base/files.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
+
+#include "base/io_error.h"
 
 namespace base {
 
+namespace {
+
+// Opens read-only without blocking: a named pipe without a writer or a device that
+// waits for a carrier must not hold the program. O_NOCTTY keeps a terminal device
+// from becoming the program's controlling terminal. -1 with errno on failure.
+int OpenWithoutBlocking(const std::string& fileName) {
+  // c_str() would silently open a shorter name.
+  if (fileName.empty() || fileName.find('\0') != std::string::npos) {
+    errno = ENOENT;
+    return -1;
+  }
+  return ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+std::string SystemReason(int error) { return error != 0 ? std::strerror(error) : "unbekannter Fehler"; }
+
+// The source of a stream of OpenRegularFile: its descriptor and the bytes it may
+// still give of the size the file had when opened.
+struct BoundedSource {
+  int descriptor;
+  std::uint64_t remaining;
+};
+
+ssize_t ReadIn(void* cookie, char* data, std::size_t size) {
+  BoundedSource& source = *static_cast<BoundedSource*>(cookie);
+  const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, source.remaining));
+  if (wanted == 0) return 0;  // the end of the file as it was
+  ssize_t got = 0;
+  do {
+    got = ::read(source.descriptor, data, wanted);
+  } while (got < 0 && errno == EINTR);
+  if (got > 0) source.remaining -= static_cast<std::uint64_t>(got);
+  return got;  // −1 marks the stream as failed, with errno
+}
+
+int CloseIn(void* cookie) {
+  const std::unique_ptr<BoundedSource> source(static_cast<BoundedSource*>(cookie));
+  return ::close(source->descriptor);
+}
+
+}  // namespace
+
 bool FileReadable(const std::string& fileName) {
-  // c_str() would silently test a shorter name.
-  if (fileName.empty() || fileName.find('\0') != std::string::npos) return false;
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = OpenWithoutBlocking(fileName);
   if (fd < 0) return false;
   // Linux opens a directory read-only without complaint; it is no readable file.
   struct stat status {};
   const bool isFile = ::fstat(fd, &status) == 0 && !S_ISDIR(status.st_mode);
   ::close(fd);
   return isFile;
+}
+
+OpenedFile OpenRegularFile(const std::string& fileName) {
+  const int fd = OpenWithoutBlocking(fileName);
+  if (fd < 0) return {nullptr, SystemReason(errno)};
+  const auto refuse = [fd](std::string reason) {
+    ::close(fd);
+    return OpenedFile{nullptr, std::move(reason)};
+  };
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return refuse(SystemReason(errno));
+  if (!S_ISREG(status.st_mode)) return refuse(RefusedAsNotRegular);
+  // A regular file never blocks; the flag only guarded the open.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return refuse(SystemReason(errno));
+
+  auto source = std::make_unique<BoundedSource>(BoundedSource{fd, static_cast<std::uint64_t>(status.st_size)});
+  std::FILE* stream = ::fopencookie(source.get(), "rb", {ReadIn, nullptr, nullptr, CloseIn});
+  if (stream == nullptr) return refuse(SystemReason(errno));
+  static_cast<void>(source.release());  // the stream owns it now; CloseIn frees it
+  // One owner reads the stream from one thread. The lock that the C library would
+  // take for every byte makes a byte-wise reader several times slower.
+  ::__fsetlocking(stream, FSETLOCKING_BYCALLER);
+  return {InputFile(stream), {}};
+}
+
+std::optional<TextLine> ReadTextLine(std::FILE* file, const std::string& fileName, std::size_t maxLength) {
+  TextLine line;
+  // One byte beyond maxLength is kept: it may be the "\r" of a line of exactly
+  // maxLength bytes.
+  bool dropped = false;
+  int c = 0;
+  errno = 0;
+  while ((c = std::getc(file)) != EOF && c != '\n') {
+    if (line.text.size() <= maxLength) {
+      line.text += static_cast<char>(c);
+    } else {
+      dropped = true;
+    }
+  }
+  if (std::ferror(file)) throw IoError(fileName, "gelesen", SystemReason(errno));
+  if (c == EOF && line.text.empty()) return std::nullopt;
+  if (!dropped && !line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+  if (line.text.size() > maxLength) {
+    line.text.resize(maxLength);
+    line.cut = true;
+  }
+  return line;
 }
 
 }  // namespace base

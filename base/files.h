@@ -1,6 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
+
+// The file test, and the one way the program opens a file of outside input: only a
+// regular file, never blocking, and never read beyond the size it had when opened.
 
 namespace base {
 
@@ -10,8 +17,47 @@ namespace base {
 // with an embedded NUL byte, or any other failure. The file is opened read-only and
 // closed again at once, its content is not read. The name goes to the operating
 // system byte for byte, relative names from the working directory. Opens without
-// blocking, so a named pipe without a writer does not hang the caller. Never fails
+// blocking, so a named pipe without a writer does not hang the caller; such a pipe
+// or a device counts as readable here and is refused by OpenRegularFile, so that
+// a reader reports it as a damaged file rather than a missing one. Never fails
 // otherwise and reports nothing.
 bool FileReadable(const std::string& fileName);
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using InputFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// A file opened by OpenRegularFile, or the reason it was refused.
+struct OpenedFile {
+  InputFile stream;    // null when refused
+  std::string reason;  // why it was refused: the system's reason, or RefusedAsNotRegular
+};
+
+// The reason for a file that opens but is no regular file (a named pipe, a device, a
+// directory, or a symbolic link to one), Latin-1 like every reason the program words.
+inline constexpr const char* RefusedAsNotRegular = "keine regul\xE4re Datei";
+
+// Opens fileName (as FileReadable names it) for reading in binary mode, when it is a
+// regular file; a symbolic link counts as the file it leads to. The file is opened
+// without blocking and tested with fstat before a byte is read, so a named pipe
+// without a writer or a device (a link to /dev/zero) is refused at once instead of
+// hanging the reader or feeding it without end. The stream ends after the size the
+// file had when it was opened, even when the file grows while it is read. Never
+// throws.
+OpenedFile OpenRegularFile(const std::string& fileName);
+
+// One line of a text file, as ReadTextLine gives it.
+struct TextLine {
+  std::string text;  // without its line end, at most the maximum length asked for
+  bool cut = false;  // the line was longer: the bytes beyond text were read past and dropped
+};
+
+// The next line of file without its line end ("\n", or "\r\n"), or nothing once the
+// file is at its end; a last line without a line end still counts. A line longer
+// than maxLength bytes gives its first maxLength bytes, with cut set, and the reading
+// goes on after its end, so a line without end costs no memory. A failed read throws
+// IoError ("gelesen", naming fileName, with the system's reason).
+std::optional<TextLine> ReadTextLine(std::FILE* file, const std::string& fileName, std::size_t maxLength);
 
 }  // namespace base

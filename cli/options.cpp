@@ -249,11 +249,13 @@ std::optional<Refusal> TrackRefusal(const Settings& settings) {
   return std::nullopt;
 }
 
-// A clock time in h.mm within one day: 0.00 … 23.59, minutes below 60.
+// A clock time in h.mm within one day: 0.00 … 23.59, its minute field below 60 once
+// the time is rounded to the second as the report shows it. 12.5999 is 12:59:59;
+// 12.5999999999 would be shown as 13:00:00 and 23.5999999999 as 24:00:00 of the day
+// typed, so both are refused with 12.60.
 bool IsClockOfOneDay(long double clockHm) {
   if (!(clockHm >= 0.0L && clockHm < 24.0L)) return false;
-  const long double minutes = (clockHm - std::trunc(clockHm)) * 100.0L;
-  return minutes < 60.0L - 1e-9L;  // the tolerance lets 12.5999… pass, not 12.60
+  return ClockSeconds(astro::HmToHours(clockHm)) / 3600 == static_cast<std::int64_t>(clockHm);
 }
 
 // With --jd the clock is the Julian date's, as for DateRefusal.

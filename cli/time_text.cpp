@@ -92,9 +92,13 @@ std::string IsoTimestamp(long double julianDate) {
   return text;
 }
 
+std::int64_t ClockSeconds(long double hours) {
+  return static_cast<std::int64_t>(std::llround(std::fabs(hours) * 3600.0L));
+}
+
 std::string ClockText(long double hours) {
   if (!(std::fabs(hours) < 1e12L)) return "--:--:--";  // no time of any walk or day
-  const auto seconds = static_cast<std::int64_t>(std::llround(std::fabs(hours) * 3600.0L));
+  const std::int64_t seconds = ClockSeconds(hours);
   char text[48];
   std::snprintf(text, sizeof text, "%s%lld:%02lld:%02lld", hours < 0.0L && seconds != 0 ? "-" : "",
                 static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),

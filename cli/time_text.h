@@ -28,6 +28,10 @@ ClockInstant ClockInstantOfJulianDate(long double julianDate);
 // least, negative years with a "-" ("-0500-03-01T…"), as XML Schema writes them.
 std::string IsoTimestamp(long double julianDate);
 
+// The whole seconds of a clock time in decimal hours, its magnitude rounded to the
+// nearest second as ClockText shows it.
+std::int64_t ClockSeconds(long double hours);
+
 // A clock time in decimal hours as h:mm:ss, rounded to the second; negative times
 // and times beyond 24 h stay as they are ("-1:05:00", "25:10:00").
 std::string ClockText(long double hours);

@@ -1,6 +1,7 @@
 #include "mapfiles/file_access.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "base/io_error.h"
@@ -13,21 +14,9 @@ std::string SystemReason() {
 }
 
 File OpenForReading(const std::string& fileName) {
-  errno = 0;
-  File file(std::fopen(fileName.c_str(), "rb"));
-  if (!file) throw base::IoError(fileName, "gelesen", SystemReason());
-  return file;
-}
-
-std::optional<std::string> ReadTextLine(std::FILE* file, const std::string& fileName) {
-  std::string line;
-  int c;
-  errno = 0;
-  while ((c = std::getc(file)) != EOF && c != '\n') line += static_cast<char>(c);
-  if (std::ferror(file)) throw base::IoError(fileName, "gelesen", SystemReason());
-  if (c == EOF && line.empty()) return std::nullopt;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  base::OpenedFile opened = base::OpenRegularFile(fileName);
+  if (!opened.stream) throw base::IoError(fileName, "gelesen", opened.reason);
+  return std::move(opened.stream);
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName) {

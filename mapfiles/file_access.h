@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "base/files.h"
 
 // Reading shared by the map file routines. Every failure is thrown as base::IoError
 // with the file's name and "gelesen"; the files they write are replaced whole
@@ -13,19 +12,14 @@
 
 namespace mapfiles::detail {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using File = base::InputFile;
 
-// Opens fileName read-only in binary mode.
+// Opens fileName read-only in binary mode, when it is a regular file
+// (base::OpenRegularFile). Anything else is refused like a damaged map file: a named
+// pipe or a device throws instead of hanging the map or feeding it without end.
 File OpenForReading(const std::string& fileName);
 
-// The next line of a text file without its line end ("\n", or "\r\n"), or nothing
-// once the file is at its end. A last line without a line end still counts.
-std::optional<std::string> ReadTextLine(std::FILE* file, const std::string& fileName);
-
-// The whole content of a file.
+// The whole content of a file, as large as the file was when it was opened.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& fileName);
 
 // The system's reason for the last failure (errno), for an IoError.

@@ -71,11 +71,15 @@ class NumberLines {
   // end of the file.
   std::optional<float> Next() {
     for (;;) {
-      const std::optional<std::string> line = detail::ReadTextLine(file_.get(), fileName_);
+      const std::optional<base::TextLine> line = base::ReadTextLine(file_.get(), fileName_, EclgraphLineLength);
       if (!line) return std::nullopt;
       ++lineNumber_;
-      if (Trimmed(*line).empty()) continue;
-      const std::string_view number = LeadingNumber(*line);
+      const std::string_view text(line->text);
+      if (Trimmed(text).empty()) continue;
+      const std::string_view number = LeadingNumber(text);
+      // A number that reaches the cut may go on beyond it.
+      if (line->cut && number.data() + number.size() == text.data() + text.size())
+        Refuse("Zahl l\xE4nger als " + std::to_string(EclgraphLineLength) + " Bytes");
       const base::RealParse parsed = base::ParseReal(number);
       if (number.empty() || parsed.errorPosition != 0) Refuse("keine Zahl");
       const auto value = static_cast<float>(parsed.value);
@@ -239,25 +243,26 @@ void LoadCities(MapFiles& files, const std::string& fileName) {
   if (files.CityList.loaded || !base::FileReadable(fileName)) return;
   const detail::File file = detail::OpenForReading(fileName);
   // The comment block, with the first line after it.
-  while (const std::optional<std::string> line = detail::ReadTextLine(file.get(), fileName))
-    if (line->empty() || line->front() != '%') break;
+  while (const std::optional<base::TextLine> line = base::ReadTextLine(file.get(), fileName, CityLineLength))
+    if (line->text.empty() || line->text.front() != '%') break;
 
   std::vector<MapPoint> points;
   std::vector<std::string> names;
   for (std::int32_t n = 0; n < MaxCities; ++n) {
-    const std::optional<std::string> line = detail::ReadTextLine(file.get(), fileName);
+    const std::optional<base::TextLine> line = base::ReadTextLine(file.get(), fileName, CityLineLength);
     if (!line) break;
-    const std::size_t comma1 = line->find(',');
+    if (line->cut) continue;  // its numbers may lie beyond the cut
+    const std::string_view text(line->text);
+    const std::size_t comma1 = text.find(',');
     if (comma1 == std::string::npos) continue;
-    const std::size_t comma2 = line->find(',', comma1 + 1);
+    const std::size_t comma2 = text.find(',', comma1 + 1);
     if (comma2 == std::string::npos) continue;
-    const std::string_view text(*line);
     const base::RealParse lat = base::ParseReal(Trimmed(text.substr(comma1 + 1, comma2 - comma1 - 1)));
     const base::RealParse lon = base::ParseReal(Trimmed(text.substr(comma2 + 1)));
     if (lat.errorPosition != 0 || lon.errorPosition != 0) continue;
     if (!(std::fabs(lat.value) <= 90.0L) || !(std::fabs(lon.value) <= 360.0L)) continue;
     points.push_back(MapPointAt(lon.value * astro::DegreeFactor, lat.value * astro::DegreeFactor));
-    names.push_back(line->substr(0, std::min(comma1, CityNameLength)));
+    names.emplace_back(text.substr(0, std::min(comma1, CityNameLength)));
   }
   files.CityList.lines[0] = MakePolyline(points);
   files.CityList.count = 1;

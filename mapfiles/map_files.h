@@ -22,6 +22,8 @@
 //   ends the current coastline, from 990 on it discards the points gathered since the
 //   last coastline end. A pair in which either number is 999 ends the data; a file
 //   without one ends at its end just the same (an unpaired last number is dropped).
+//   Only the first 4096 bytes of a line are read, the rest is ignored like anything
+//   after the number; a number that runs to that cut is refused.
 //
 // "ERDE.BIN", pairs of little-endian IEEE single floats (first, second), no header:
 //   first below 899° in radians (15.690509975429022897): a point, first the eastward
@@ -41,9 +43,12 @@
 // comma, eastward longitude in degrees; the name is everything before the first comma
 // (Latin-1 bytes, cut to 20 bytes), the latitude everything up to the second comma,
 // the longitude the rest. The numbers are decimal reals with a period, spaces around
-// them allowed.
+// them allowed. A city line holds at most 255 bytes; a longer one is no city, and a
+// comment line may be of any length.
 //
-// Damaged files never make a loader write outside its tables: what cannot be loaded
+// Every file is opened as base::OpenRegularFile opens it: a named pipe, a device or
+// a link to one is refused like a damaged file, and no file is read beyond the size
+// it had when it was opened. Damaged files never make a loader write outside its tables: what cannot be loaded
 // is refused with base::IoError ("gelesen") naming the file, the list is left
 // empty and its loaded flag clear. Each routine below says what it refuses.
 
@@ -55,7 +60,11 @@ inline constexpr std::string_view PackedCoastFile = "ERDE_0.BIN";
 inline constexpr std::string_view CityFile = "CITY.DAT";
 
 inline constexpr std::int32_t MaxCities = 199;
-inline constexpr std::size_t CityNameLength = 20;  // bytes
+inline constexpr std::size_t CityNameLength = 20;   // bytes
+inline constexpr std::size_t CityLineLength = 255;  // bytes, of a city line
+// Bytes of an "ECLGRAPH.DAT" line that are read; a number with a few hundred digits
+// still fits.
+inline constexpr std::size_t EclgraphLineLength = 4096;
 // The first float of an "ERDE.BIN" pair, radians: from MarkerFirst on a marker, from
 // DiscardFirst on the end of the data points that no marker closed.
 inline constexpr long double MarkerFirst = 15.690509975429022897L;   // 899°
@@ -131,9 +140,10 @@ void LoadPackedCoastlines(MapFiles& files, const std::string& fileName = std::st
 // sets loaded, unless loaded or fileName is not readable (then nothing happens, no
 // message, and a later call tries again). A city line is skipped, and the others
 // load, when it has fewer than two commas, when a number field is not a decimal
-// number with a period, or when the latitude lies outside ±90° or the longitude
-// outside ±360°. The points are (lon, lat, radius 1) in radians with their
-// rectangular part. Throws IoError ("gelesen") only for a failed read.
+// number with a period, when the latitude lies outside ±90° or the longitude
+// outside ±360°, or when it is longer than CityLineLength. The points are (lon, lat,
+// radius 1) in radians with their rectangular part. Throws IoError ("gelesen") only
+// for a file that is no regular file and for a failed read.
 void LoadCities(MapFiles& files, const std::string& fileName = std::string(CityFile));
 
 // Release what the loaders allocated and clear the loaded flags; each acts only when

@@ -38,7 +38,9 @@ struct PackedReader {
 };
 
 // Opens fileName read-only, closing the file opened before; the variant follows from
-// the name (VariantOfFile) or is given.
+// the name (VariantOfFile) or is given. Only a regular file opens (a named pipe or a
+// link to a device throws IoError), and the blocks end where the file ended when it
+// was opened.
 void OpenPackedFile(PackedReader& reader, const std::string& fileName);
 void OpenPackedFile(PackedReader& reader, const std::string& fileName, PackedVariant variant);
 

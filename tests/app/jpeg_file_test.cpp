@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <jpeglib.h>
 
 #include <QColor>
@@ -18,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/files.h"
 #include "base/io_error.h"
+#include "tests/support/deadline.h"
 #include "tests/support/map_test_support.h"
 
 namespace app {
@@ -96,6 +100,61 @@ void WriteCmykJpeg(const std::string& name, int width, int height, const unsigne
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
   std::fclose(file);
+}
+
+// A progressive greyscale JPEG of width × height pixels of `scans` scans: a DC scan,
+// then one AC scan at full precision, which is then repeated with the Huffman table
+// before it. libjpeg's encoder refuses such a script, its decoder takes every repeat
+// without a warning: a first pass at full precision over coefficients already known
+// is no bogus progression to it. The picture is noise, so every block has
+// coefficients to decode.
+std::vector<char> RepeatedScanJpeg(int width, int height, int scans) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;  // NOLINT(google-runtime-int): libjpeg's type
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 1;
+  info.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&info);
+  const jpeg_scan_info script[2] = {{1, {0, 0, 0, 0}, 0, 0, 0, 0}, {1, {0, 0, 0, 0}, 1, 63, 0, 0}};
+  info.scan_info = script;
+  info.num_scans = 2;
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(width));
+  std::uint32_t noise = 12345;
+  JSAMPROW rows[1] = {row.data()};
+  while (info.next_scanline < info.image_height) {
+    for (JSAMPLE& sample : row) {
+      noise = noise * 1103515245u + 12345u;
+      sample = static_cast<JSAMPLE>(noise >> 24);
+    }
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  const std::vector<char> once(buffer, buffer + size);
+  std::free(buffer);
+
+  // The last scan runs from its Huffman table (a DHT marker cannot occur inside the
+  // entropy-coded data, where 0xFF is stuffed) up to the end marker.
+  const auto isMarker = [&](std::size_t i, unsigned char code) {
+    return static_cast<unsigned char>(once[i]) == 0xFF && static_cast<unsigned char>(once[i + 1]) == code;
+  };
+  const std::size_t end = once.size() - 2;
+  std::size_t table = end;
+  while (table > 0 && !isMarker(table, 0xC4)) --table;
+  EXPECT_TRUE(isMarker(end, 0xD9) && table > 0) << "no end marker or no table before the last scan";
+  std::vector<char> bytes(once.begin(), once.begin() + static_cast<std::ptrdiff_t>(end));
+  for (int scan = 2; scan < scans; ++scan)
+    bytes.insert(bytes.end(), once.begin() + static_cast<std::ptrdiff_t>(table),
+                 once.begin() + static_cast<std::ptrdiff_t>(end));
+  bytes.insert(bytes.end(), once.begin() + static_cast<std::ptrdiff_t>(end), once.end());
+  return bytes;
 }
 
 class JpegFile : public InTemporaryDirectory {};
@@ -200,6 +259,46 @@ TEST_F(JpegFile, DamagedFilesAreRefusedAsReadErrors) {
       if (std::string(name) == "huge.jpg") {
         EXPECT_NE(std::string(error.what()).find("30000 x 30000"), std::string::npos);
       }
+    }
+  }
+}
+
+TEST_F(JpegFile, ScansBeyondTheLimitAreRefused) {
+  struct Case {
+    int scans;
+    bool decoded;
+  };
+  const Case cases[] = {{2, true}, {MaxJpegScans, true}, {MaxJpegScans + 1, false}, {2000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scans);
+    WriteAll("scans.jpg", RepeatedScanJpeg(64, 48, c.scans));
+    if (c.decoded) {
+      EXPECT_EQ(ReadJpegFile("scans.jpg").size(), QSize(64, 48));
+      continue;
+    }
+    try {
+      ReadJpegFile("scans.jpg");
+      ADD_FAILURE() << "no error";
+    } catch (const base::IoError& error) {
+      EXPECT_EQ(error.detail(), "mehr als " + std::to_string(MaxJpegScans) + " Scans");
+    }
+  }
+}
+
+// What is no regular file is refused before a byte is read: the fit test of the scene
+// found it readable, and the world map is drawn instead.
+TEST_F(JpegFile, NamedPipeAndDeviceAreRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo("pipe.jpg", 0600), 0);  // its writer side is opened nowhere
+  std::filesystem::create_symlink("/dev/zero", "zero.jpg");
+  const test_support::Deadline deadline(10);
+  for (const char* name : {"pipe.jpg", "zero.jpg"}) {
+    SCOPED_TRACE(name);
+    try {
+      ReadJpegFile(name);
+      ADD_FAILURE() << "no error";
+    } catch (const base::IoError& error) {
+      EXPECT_EQ(error.fileName(), name);
+      EXPECT_EQ(error.detail(), base::RefusedAsNotRegular);
     }
   }
 }

@@ -1,14 +1,19 @@
 #include "base/files.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/deadline.h"
 #include "tests/support/permission_override.h"
 #include "tests/support/temporary_directory.h"
 
@@ -79,6 +84,75 @@ TEST_F(FileReadableTest, NamedPipeWithoutWriterDoesNotBlock) {
   const std::string pipe = (folder_ / "pipe").string();
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   EXPECT_TRUE(FileReadable(pipe));
+}
+
+// What the readers open: only regular files, found or refused at once.
+TEST_F(FileReadableTest, OnlyRegularFilesOpenForReading) {
+  const std::string plain = MakeFile("CITY.DAT", fs::perms::owner_read);
+  const std::string pipe = (folder_ / "ERDE_1.BIN").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);  // its writer side is opened nowhere
+  const std::string zero = (folder_ / "grenze_1.bin").string();
+  fs::create_symlink("/dev/zero", zero);
+  const std::string linked = (folder_ / "lake_1.bin").string();
+  fs::create_symlink(plain, linked);
+
+  struct Case {
+    const char* name;
+    std::string fileName;
+    const char* reason;  // empty when it opens
+  };
+  const Case cases[] = {
+      {"regular file", plain, ""},
+      {"link to a regular file", linked, ""},
+      {"named pipe without a writer", pipe, RefusedAsNotRegular},
+      {"link to a device", zero, RefusedAsNotRegular},
+      {"directory", folder_.string(), RefusedAsNotRegular},
+      {"missing file", (folder_ / "ERDE_9.BIN").string(), std::strerror(ENOENT)},
+      {"empty name", "", std::strerror(ENOENT)},
+  };
+  const test_support::Deadline deadline(10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OpenedFile opened = OpenRegularFile(c.fileName);
+    EXPECT_EQ(opened.reason, c.reason);
+    if (opened.stream) {
+      char text[8] = {};
+      EXPECT_EQ(std::fread(text, 1, sizeof text, opened.stream.get()), 5u);
+      EXPECT_STREQ(text, "ERDE\n");
+    }
+    EXPECT_EQ(opened.stream == nullptr, *c.reason != '\0');
+  }
+}
+
+TEST_F(FileReadableTest, AFileEndsAtTheSizeItHadWhenOpened) {
+  const std::string file = MakeFile("ERDE.BIN", fs::perms::owner_read | fs::perms::owner_write);
+  const OpenedFile opened = OpenRegularFile(file);
+  ASSERT_NE(opened.stream, nullptr);
+  std::ofstream(file, std::ios::app) << "mehr, immer mehr\n";  // grows while it is read
+  std::string text;
+  for (int c; (c = std::getc(opened.stream.get())) != EOF;) text += static_cast<char>(c);
+  EXPECT_EQ(text, "ERDE\n");
+  EXPECT_FALSE(std::ferror(opened.stream.get()));
+}
+
+TEST_F(FileReadableTest, LinesAreCutAtTheirMaximumAndReadToTheirEnd) {
+  const std::string file = (folder_ / "text").string();
+  std::ofstream(file, std::ios::binary) << "abcd\r\nabcde\r\nabcdef\n\n" << std::string(100'000, 'x') << "\nende";
+  const OpenedFile opened = OpenRegularFile(file);
+  ASSERT_NE(opened.stream, nullptr);
+  struct Line {
+    const char* text;
+    bool cut;
+  };
+  // Four bytes at most: a line of exactly four before its "\r\n" is whole.
+  for (const Line& expected : {Line{"abcd", false}, Line{"abcd", true}, Line{"abcd", true}, Line{"", false},
+                               Line{"xxxx", true}, Line{"ende", false}}) {
+    const std::optional<TextLine> line = ReadTextLine(opened.stream.get(), file, 4);
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(line->text, expected.text);
+    EXPECT_EQ(line->cut, expected.cut);
+  }
+  EXPECT_FALSE(ReadTextLine(opened.stream.get(), file, 4).has_value());
 }
 
 }  // namespace

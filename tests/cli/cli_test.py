@@ -331,11 +331,11 @@ def case_sun_report():
 MAP_DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
 
-def run_in(folder, *arguments):
+def run_in(folder, *arguments, timeout=120):
     # As on a machine without a display, or with one the calculator must not use.
     environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     environment["QT_QPA_PLATFORM"] = "xcb"
-    result = subprocess.run([CLI, *arguments], capture_output=True, timeout=120, cwd=folder, env=environment)
+    result = subprocess.run([CLI, *arguments], capture_output=True, timeout=timeout, cwd=folder, env=environment)
     return result.returncode, result.stdout.decode("utf-8"), result.stderr.decode("utf-8")
 
 
@@ -509,6 +509,33 @@ def case_signal_during_track():
             check(status == -ending, f"{ending.name}: status {status}")
             check(os.listdir(folder) == ["weg.csv"], f"{ending.name}: left behind {os.listdir(folder)}")
             check(open(target).read() == "alt", f"{ending.name}: the old track changed")
+
+def case_hostile_map_files():
+    """A map file that is no regular file is a damaged one: status 3 and one line, at once."""
+    hostile = [
+        ("ERDE_1.BIN", "pipe", ()),
+        ("grenze_1.bin", "device", ()),
+        ("CITY.DAT", "pipe", ("--cities",)),
+    ]
+    for name, kind, options in hostile:
+        with tempfile.TemporaryDirectory() as folder:
+            for shipped in ("ERDE_1.BIN", "grenze_1.bin", "CITY.DAT"):
+                if shipped != name:
+                    shutil.copy(os.path.join(MAP_DATA, shipped), folder)
+            path = os.path.join(folder, name)
+            if kind == "pipe":
+                os.mkfifo(path)  # its writer side is opened nowhere
+            else:
+                os.symlink("/dev/zero", path)
+            try:
+                status, out, err = run_in(folder, "walk", "--png", "walk.png", *options, timeout=20)
+            except subprocess.TimeoutExpired:
+                check(False, f"{name} as a {kind}: no end within 20 s")
+                continue
+            expected = f'sonnenpfad-cli: Datei "{name}" konnte nicht gelesen werden: keine reguläre Datei\n'
+            check(status == 3, f"{name} as a {kind}: status {status}")
+            check(err == expected, f"{name} as a {kind}: stderr {err!r}")
+            check(out == "" and not os.path.exists(os.path.join(folder, "walk.png")), f"{name}: nothing written")
 
 
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}

@@ -308,6 +308,30 @@ TEST(ParseCommandLine, SunTakesDateAndTimeOrAJulianDate) {
   EXPECT_NEAR(static_cast<double>(j.clockHm), 0.30, 1e-4);
 }
 
+// The clock is shown to the second: a minute field that rounds to 60 would show the
+// next hour under the hour typed (24:00:00 of the day typed at its end).
+TEST(ParseCommandLine, TimeWhoseMinutesRoundToSixtyIsRefused) {
+  const std::string refusal = ": Die Uhrzeit muss zwischen 0.00 und 23.59 liegen (Stunden.Minuten).";
+  struct Case {
+    const char* time;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"0.00", true},           {"23.59", true},   {"23.59991", true},  // 23:59:59.46
+      {"23.59992", false},                                              // 23:59:59.52, shown as 24:00:00
+      {"23.5999999999", false}, {"12.5999", true},                      // 12:59:59.4
+      {"12.5999999999", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.time);
+    if (c.accepted) {
+      EXPECT_TRUE(std::holds_alternative<SunOptions>(Parse({"sun", "--time", c.time})));
+    } else {
+      EXPECT_EQ(ErrorOf({"sun", "--time", c.time}), std::string("--time ") + c.time + refusal);
+    }
+  }
+}
+
 TEST(TrackFormatOfPath, ByExtensionInAnyCase) {
   EXPECT_EQ(TrackFormatOfPath("weg.gpx"), TrackFormat::Gpx);
   EXPECT_EQ(TrackFormatOfPath("dir.x/Weg.GeoJSON"), TrackFormat::GeoJson);

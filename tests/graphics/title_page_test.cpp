@@ -4,12 +4,16 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "graphics/drawing_window.h"
+#include "tests/support/deadline.h"
 
 namespace graphics {
 namespace {
@@ -95,6 +99,44 @@ TEST_F(TitlePage, TitleSubtitleVersionAndLeftAlignedBody) {
   ASSERT_FALSE(versionLine.empty());
   EXPECT_NEAR((versionLine.left + versionLine.right) / 2.0, CentreColumn, 4.0) << "the version line is centred";
   EXPECT_GT(versionLine.right - versionLine.left, 100) << "\"(Version: 5. Oktober 2016)\" is a long line";
+}
+
+// Hostile title texts: what is no regular file is no title page; a line without end
+// is drawn as its first MaxTitleLineLength bytes, and a text of endless lines ends
+// with the screen.
+TEST_F(TitlePage, HostileTextsAreBoundedOrAbsent) {
+  const std::string pipe = dir.filePath("pipe.txt").toStdString();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);  // its writer side is opened nowhere
+  const std::string zero = dir.filePath("zero.txt").toStdString();
+  ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+  const test_support::Deadline deadline(20);
+  for (const std::string& name : {pipe, zero}) {
+    SCOPED_TRACE(name);
+    const PixelPoint before = kernel.TextCursor();
+    ShowTitlePage(kernel, name, "Courier", "1.0", base::ColorBlack);
+    EXPECT_EQ(kernel.TextCursor().y, before.y);
+    EXPECT_TRUE(InkIn(image, 0, 480).empty());
+  }
+
+  // A title of a million bytes draws exactly as its first MaxTitleLineLength bytes,
+  // and the lines after it follow.
+  const std::string head(MaxTitleLineLength, 'T');
+  ShowTitlePage(kernel, Write(head + "\nUntertitel\n"), "Courier", "1.0", base::ColorBlack);
+  const QImage cutByHand = image.copy();
+  const PixelPoint cursorByHand = kernel.TextCursor();
+  image.fill(Qt::white);
+  ShowTitlePage(kernel, Write(head + std::string(1'000'000, 'x') + "\nUntertitel\n"), "Courier", "1.0",
+                base::ColorBlack);
+  EXPECT_EQ(image, cutByHand);
+  EXPECT_EQ(kernel.TextCursor().y, cursorByHand.y);
+
+  // Lines beyond the bottom of the screen end the page.
+  image.fill(Qt::white);
+  std::string manyLines;
+  for (int i = 0; i < 200'000; ++i) manyLines += "Zeile\n";
+  ShowTitlePage(kernel, Write(manyLines), "Courier", "1.0", base::ColorBlack);
+  EXPECT_LE(kernel.TextCursor().y, 480 + 2 * kernel.CellHeight());
+  EXPECT_FALSE(InkIn(image, 440, 480).empty()) << "the page runs to the bottom of the screen";
 }
 
 }  // namespace

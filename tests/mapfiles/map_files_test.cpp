@@ -4,16 +4,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "astro/maths.h"
+#include "base/files.h"
 #include "base/io_error.h"
 #include "mapfiles/line_encoder.h"
+#include "tests/support/deadline.h"
 #include "tests/support/map_test_support.h"
 
 namespace mapfiles {
@@ -71,7 +76,7 @@ TEST_F(MapFilesTest, ConvertsTheExampleIntoSixFloats) {
 TEST_F(MapFilesTest, TheDataEndAtA999OrAtTheEndOfTheFile) {
   struct Case {
     const char* name;
-    const char* text;
+    std::string text;
   };
   const Case cases[] = {
       {"999 first", "10\n50\n999\n20\n7\n7\n"},
@@ -81,6 +86,8 @@ TEST_F(MapFilesTest, TheDataEndAtA999OrAtTheEndOfTheFile) {
       {"the rest is not read", "10\n50\n999\n0\nkeine Zahl\n"},
       {"blank lines and text after the numbers", "\n10 Grad West\n  \n50\t% Breite\r\n\n999\n0\n"},
       {"signs and exponents", "+1.0e1\n5E1\n999\n999\n"},
+      {"a line beyond EclgraphLineLength is cut after its number",
+       "10" + std::string(EclgraphLineLength, ' ') + "999\n50\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,8 +99,11 @@ TEST_F(MapFilesTest, TheDataEndAtA999OrAtTheEndOfTheFile) {
 }
 
 TEST_F(MapFilesTest, ANumberFieldThatIsNoNumberIsRefused) {
-  for (const char* field : {"abc", ",5", ".", "-", "e5", "nan", "inf", "1e40"}) {
-    SCOPED_TRACE(field);
+  // The last number runs beyond the part of its line that is read.
+  const std::vector<std::string> fields = {
+      "abc", ",5", ".", "-", "e5", "nan", "inf", "1e40", "0." + std::string(EclgraphLineLength, '0') + "5"};
+  for (const std::string& field : fields) {
+    SCOPED_TRACE(field.substr(0, 10));
     WriteBytes("ERDE.BIN", {1, 2, 3});
     WriteText("ECLGRAPH.DAT", std::string("10\n50\n") + field + "\n0\n999\n0\n");
     try {
@@ -408,11 +418,12 @@ TEST_F(MapFilesTest, AtMost199Cities) {
 
 TEST_F(MapFilesTest, CityLinesThatDoNotParseAreSkipped) {
   struct Case {
-    const char* line;
+    std::string line;
     bool loads;
     const char* name;
     long double lat, lon;  // degrees
   };
+  const std::string tail = ",51.45,7.01";
   const Case cases[] = {
       {"Essen,51.45,7.01", true, "Essen", 51.45L, 7.01L},
       {"Essen , 51.45 ,\t7.01 \r", true, "Essen ", 51.45L, 7.01L},
@@ -431,11 +442,15 @@ TEST_F(MapFilesTest, CityLinesThatDoNotParseAreSkipped) {
       {"Essen,51.45,361", false, "", 0, 0},
       {"Essen,nan,7", false, "", 0, 0},
       {"Essen,51.45,1e5000", false, "", 0, 0},
+      {std::string(CityLineLength - tail.size(), 'A') + tail, true, "AAAAAAAAAAAAAAAAAAAA", 51.45L, 7.01L},
+      {std::string(CityLineLength - tail.size() + 1, 'A') + tail, false, "", 0, 0},
+      {std::string(1'000'000, 'A') + tail, false, "", 0, 0},
   };
-  std::string text = "%\n\n";
+  // A comment line may be of any length.
+  std::string text = "%" + std::string(1'000'000, '-') + "\n%\n\n";
   std::vector<const Case*> loading;
   for (const Case& c : cases) {
-    text += std::string(c.line) + "\n";
+    text += c.line + "\n";
     if (c.loads) loading.push_back(&c);
   }
   text += "Letzte,1,2\n";
@@ -444,7 +459,7 @@ TEST_F(MapFilesTest, CityLinesThatDoNotParseAreSkipped) {
   ASSERT_EQ(files_->CityNames.size(), loading.size() + 1);
   ASSERT_EQ(files_->CityList.lines[0].count, static_cast<std::int32_t>(loading.size() + 1));
   for (std::size_t j = 0; j < loading.size(); ++j) {
-    SCOPED_TRACE(loading[j]->line);
+    SCOPED_TRACE(loading[j]->line.substr(0, 30));
     EXPECT_EQ(files_->CityNames[j], loading[j]->name);
     EXPECT_LE(files_->CityNames[j].size(), 20u);
     EXPECT_EQ(files_->CityList.lines[0].points[j].lat, static_cast<float>(loading[j]->lat * DegreeFactor));
@@ -531,6 +546,54 @@ TEST_F(MapFilesTest, RandomBytesAreLoadedOrRefusedWithinTheTables) {
     EXPECT_TRUE(files->CityList.loaded);
     EXPECT_EQ(static_cast<std::size_t>(files->CityList.lines[0].count), files->CityNames.size());
     for (const std::string& name : files->CityNames) EXPECT_LE(name.size(), 20u);
+  }
+}
+
+// ---------------------------------------------------------------- hostile files
+
+// A named pipe under each map file's name, and a link to a device that never ends:
+// every loader and reader refuses them as damaged files at once, naming the file,
+// instead of waiting for a writer or reading without end.
+TEST_F(MapFilesTest, WhatIsNoRegularFileIsRefusedAsDamaged) {
+  enum class Kind { Pipe, DeviceLink };
+  struct Case {
+    const char* name;
+    Kind kind;
+    std::function<void(MapFiles&)> read;
+  };
+  const auto openPacked = [](const char* name) {
+    return [name](MapFiles& files) { OpenPackedFile(files.Reader, name); };
+  };
+  const Case cases[] = {
+      {"ECLGRAPH.DAT", Kind::Pipe, [](MapFiles&) { ConvertEclgraph(); }},
+      {"ERDE.BIN", Kind::Pipe, [](MapFiles& files) { ReadFloatCoastlines(files); }},
+      {"ERDE_0.BIN", Kind::Pipe, [](MapFiles& files) { LoadCoastlines(files); }},
+      {"ERDE_1.BIN", Kind::Pipe, openPacked("ERDE_1.BIN")},
+      {"lake_1.bin", Kind::Pipe, openPacked("lake_1.bin")},
+      {"grenze_1.bin", Kind::Pipe, openPacked("grenze_1.bin")},
+      {"grenze_1.bin", Kind::DeviceLink, openPacked("grenze_1.bin")},
+      {"CITY.DAT", Kind::Pipe, [](MapFiles& files) { LoadCities(files); }},
+      {"CITY.DAT", Kind::DeviceLink, [](MapFiles& files) { LoadCities(files); }},
+  };
+  const test_support::Deadline deadline(20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.kind == Kind::Pipe ? " as a named pipe" : " linked to /dev/zero"));
+    if (c.kind == Kind::Pipe) {
+      ASSERT_EQ(::mkfifo(c.name, 0600), 0);  // its writer side is opened nowhere
+    } else {
+      fs::create_symlink("/dev/zero", c.name);
+    }
+    auto files = std::make_unique<MapFiles>();
+    try {
+      c.read(*files);
+      ADD_FAILURE() << "no IoError";
+    } catch (const base::IoError& error) {
+      EXPECT_EQ(error.fileName(), c.name);
+      EXPECT_EQ(error.detail(), base::RefusedAsNotRegular);
+    }
+    EXPECT_FALSE(files->CoastLines.loaded);
+    EXPECT_FALSE(files->CityList.loaded);
+    fs::remove(c.name);
   }
 }
 
