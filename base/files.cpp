@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 
 #include <fcntl.h>
 #include <stdio_ext.h>
@@ -12,6 +11,7 @@
 #include <unistd.h>
 
 #include "base/io_error.h"
+#include "base/message_text.h"
 
 namespace base {
 
@@ -28,8 +28,6 @@ int OpenWithoutBlocking(const std::string& fileName) {
   }
   return ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
-
-std::string SystemReason(int error) { return error != 0 ? std::strerror(error) : "unbekannter Fehler"; }
 
 // The source of a stream of OpenRegularFile: its descriptor and the bytes it may
 // still give of the size the file had when opened.
@@ -76,7 +74,7 @@ OpenedFile OpenRegularFile(const std::string& fileName) {
   };
   struct stat status {};
   if (::fstat(fd, &status) != 0) return refuse(SystemReason(errno));
-  if (!S_ISREG(status.st_mode)) return refuse(RefusedAsNotRegular);
+  if (!S_ISREG(status.st_mode)) return refuse(std::string(NotRegularFileReason));
   // A regular file never blocks; the flag only guarded the open.
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return refuse(SystemReason(errno));

@@ -31,12 +31,9 @@ using InputFile = std::unique_ptr<std::FILE, FileCloser>;
 // A file opened by OpenRegularFile, or the reason it was refused.
 struct OpenedFile {
   InputFile stream;    // null when refused
-  std::string reason;  // why it was refused: the system's reason, or RefusedAsNotRegular
+  std::string reason;  // why it was refused: SystemReason, or NotRegularFileReason
 };
 
-// The reason for a file that opens but is no regular file (a named pipe, a device, a
-// directory, or a symbolic link to one), Latin-1 like every reason the program words.
-inline constexpr const char* RefusedAsNotRegular = "keine regul\xE4re Datei";
 
 // Opens fileName (as FileReadable names it) for reading in binary mode, when it is a
 // regular file; a symbolic link counts as the file it leads to. The file is opened

@@ -26,6 +26,6 @@ std::string SystemReason(int error);
 
 // The reason for a file that exists but is no regular file (a folder, a FIFO, a
 // device): the program neither reads from nor writes to such a thing.
-inline constexpr std::string_view NotRegularFileReason = "keine gew\xF6hnliche Datei";
+inline constexpr std::string_view NotRegularFileReason = "keine regul\xE4re Datei";
 
 }  // namespace base

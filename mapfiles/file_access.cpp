@@ -2,16 +2,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "base/io_error.h"
+#include "base/message_text.h"
 
 namespace mapfiles::detail {
 
-std::string SystemReason() {
-  const int error = errno;
-  return error != 0 ? std::strerror(error) : "unbekannter Fehler";
-}
+std::string SystemReason() { return base::SystemReason(errno); }
 
 File OpenForReading(const std::string& fileName) {
   base::OpenedFile opened = base::OpenRegularFile(fileName);

@@ -298,7 +298,7 @@ TEST_F(JpegFile, NamedPipeAndDeviceAreRefusedAtOnce) {
       ADD_FAILURE() << "no error";
     } catch (const base::IoError& error) {
       EXPECT_EQ(error.fileName(), name);
-      EXPECT_EQ(error.detail(), base::RefusedAsNotRegular);
+      EXPECT_EQ(error.detail(), base::NotRegularFileReason);
     }
   }
 }

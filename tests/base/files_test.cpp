@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/message_text.h"
 #include "tests/support/deadline.h"
 #include "tests/support/permission_override.h"
 #include "tests/support/temporary_directory.h"
@@ -99,16 +100,16 @@ TEST_F(FileReadableTest, OnlyRegularFilesOpenForReading) {
   struct Case {
     const char* name;
     std::string fileName;
-    const char* reason;  // empty when it opens
+    std::string reason;  // empty when it opens
   };
   const Case cases[] = {
       {"regular file", plain, ""},
       {"link to a regular file", linked, ""},
-      {"named pipe without a writer", pipe, RefusedAsNotRegular},
-      {"link to a device", zero, RefusedAsNotRegular},
-      {"directory", folder_.string(), RefusedAsNotRegular},
-      {"missing file", (folder_ / "ERDE_9.BIN").string(), std::strerror(ENOENT)},
-      {"empty name", "", std::strerror(ENOENT)},
+      {"named pipe without a writer", pipe, std::string(NotRegularFileReason)},
+      {"link to a device", zero, std::string(NotRegularFileReason)},
+      {"directory", folder_.string(), std::string(NotRegularFileReason)},
+      {"missing file", (folder_ / "ERDE_9.BIN").string(), SystemReason(ENOENT)},
+      {"empty name", "", SystemReason(ENOENT)},
   };
   const test_support::Deadline deadline(10);
   for (const Case& c : cases) {
@@ -120,7 +121,7 @@ TEST_F(FileReadableTest, OnlyRegularFilesOpenForReading) {
       EXPECT_EQ(std::fread(text, 1, sizeof text, opened.stream.get()), 5u);
       EXPECT_STREQ(text, "ERDE\n");
     }
-    EXPECT_EQ(opened.stream == nullptr, *c.reason != '\0');
+    EXPECT_EQ(opened.stream == nullptr, !c.reason.empty());
   }
 }
 

@@ -423,7 +423,7 @@ def case_hostile_targets():
                 status, out, err = write(option, hostile + name)
                 check(status == 1 and out == "", f"{label} {hostile}: status {status}")
                 one_line_about(err, f"{option} {hostile}{name}: Datei kann nicht geschrieben werden "
-                                    "(keine gewöhnliche Datei)", f"{label} {hostile}")
+                                    "(keine reguläre Datei)", f"{label} {hostile}")
             check(stat.S_ISFIFO(os.stat(at("fifo" + name)).st_mode) and os.path.isdir(at("ordner" + name)),
                   f"{label}: the FIFO or the folder was replaced")
             # A name of 255 bytes, the file system's limit.

@@ -589,7 +589,7 @@ TEST_F(MapFilesTest, WhatIsNoRegularFileIsRefusedAsDamaged) {
       ADD_FAILURE() << "no IoError";
     } catch (const base::IoError& error) {
       EXPECT_EQ(error.fileName(), c.name);
-      EXPECT_EQ(error.detail(), base::RefusedAsNotRegular);
+      EXPECT_EQ(error.detail(), base::NotRegularFileReason);
     }
     EXPECT_FALSE(files->CoastLines.loaded);
     EXPECT_FALSE(files->CityList.loaded);
