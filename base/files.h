@@ -34,7 +34,6 @@ struct OpenedFile {
   std::string reason;  // why it was refused: SystemReason, or NotRegularFileReason
 };
 
-
 // Opens fileName (as FileReadable names it) for reading in binary mode, when it is a
 // regular file; a symbolic link counts as the file it leads to. The file is opened
 // without blocking and tested with fstat before a byte is read, so a named pipe

@@ -88,18 +88,4 @@ std::string Utf8ToLatin1(std::string_view utf8) {
   return latin1;
 }
 
-std::string WellFormedUtf8(std::string_view text) {
-  std::string shown;
-  shown.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const Utf8Character character = NextCharacter(text, i);
-    if (character.codePoint < 0)
-      shown += Replacement;
-    else
-      shown.append(text.substr(i, character.length));
-    i += character.length;
-  }
-  return shown;
-}
-
 }  // namespace base

@@ -21,8 +21,4 @@ std::string Latin1ToUtf8(std::string_view latin1);
 // a character.
 std::string Utf8ToLatin1(std::string_view utf8);
 
-// A text of outside bytes made fit to be shown as UTF-8: well-formed characters stay
-// as they are, each maximal ill-formed piece (as for Utf8ToLatin1) becomes one "?".
-std::string WellFormedUtf8(std::string_view text);
-
 }  // namespace base

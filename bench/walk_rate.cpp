@@ -85,14 +85,14 @@ double CpuSeconds() {
 struct WalkMeasurement {
   double seconds;
   double cpuPercent;
-  std::int32_t steps;
+  std::int64_t steps;
   long double walkedHours;
 };
 
 // Lets the driver walk for the given time.
 WalkMeasurement MeasureWalk(const app::JourneyDriver& driver, int milliseconds) {
   const journey::JourneyState& walk = driver.State().Journey;
-  const std::int32_t stepsBefore = walk.StepCount;
+  const std::int64_t stepsBefore = walk.StepCount;
   const long double clockBefore = walk.Clock;
   const double cpuBefore = CpuSeconds();
   const double seconds = measurement::RunEventsFor(milliseconds);
@@ -139,8 +139,9 @@ int main(int argc, char** argv) {
     RunEventsUntil([&state] { return state.InitDone && state.Journey.StepCount > 0; });
   }
   const WalkMeasurement paced = MeasureWalk(driver, std::min(seconds, DefaultWalkSeconds) * 1000);
-  std::printf("%-36s %7d steps in %.3f s: %7.3f walked h/s, CPU %5.2f %%\n", "default walk at the default pace",
-              paced.steps, paced.seconds, static_cast<double>(paced.walkedHours) / paced.seconds, paced.cpuPercent);
+  std::printf("%-36s %7lld steps in %.3f s: %7.3f walked h/s, CPU %5.2f %%\n", "default walk at the default pace",
+              static_cast<long long>(paced.steps), paced.seconds,
+              static_cast<double>(paced.walkedHours) / paced.seconds, paced.cpuPercent);
 
   {
     PromptAnswers answers(dialog, QString::fromLatin1(ShortStep));
@@ -152,10 +153,10 @@ int main(int argc, char** argv) {
     RunEventsUntil([&window] { return !window.KeyPressed(); });
   }
   const WalkMeasurement fastest = MeasureWalk(driver, seconds * 1000);
-  const double stepRate = fastest.steps / fastest.seconds;
-  std::printf("%-36s %7d steps in %.3f s: %7.1f steps/s (%.1f %% of the empty ticks), CPU %5.2f %%\n",
-              "short steps at the fastest pace", fastest.steps, fastest.seconds, stepRate, 100.0 * stepRate / emptyRate,
-              fastest.cpuPercent);
+  const double stepRate = static_cast<double>(fastest.steps) / fastest.seconds;
+  std::printf("%-36s %7lld steps in %.3f s: %7.1f steps/s (%.1f %% of the empty ticks), CPU %5.2f %%\n",
+              "short steps at the fastest pace", static_cast<long long>(fastest.steps), fastest.seconds, stepRate,
+              100.0 * stepRate / emptyRate, fastest.cpuPercent);
   window.TickHook = graphics::DoNothing;
 
   app::WindowCanvas windowCanvas(screen);

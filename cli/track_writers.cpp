@@ -133,7 +133,7 @@ class GeoJsonWriter final : public TrackWriter {
   struct Record {
     long double clockHours;
     long double julianDate;
-    std::int32_t step;  // -1 at an interpolated ±180° crossing
+    std::int64_t step;  // -1 at an interpolated ±180° crossing
     bool startsPart;    // the first position of a part after a crossing
   };
 

@@ -58,7 +58,7 @@ WalkOutcome RunWalk(const journey::JourneyParameters& parameters, long double ma
     // Below StopAltitude the next call draws the summary; any other Sun stops here,
     // also one whose altitude is not a number (the walk would never end for it).
     if (!(state.SunAltitude < journey::StopAltitude) && state.StepCount >= stepLimit) break;
-    const std::int32_t stepsBefore = state.StepCount;
+    const std::int64_t stepsBefore = state.StepCount;
     journey::JourneyStep(state, canvas);
     if (track != nullptr && state.StepCount != stepsBefore) track->Add(PointOf(state));
   }

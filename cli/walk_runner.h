@@ -13,7 +13,7 @@ namespace cli {
 
 // One point of the walked path: where the walker stands after a step.
 struct TrackPoint {
-  std::int32_t step;         // 0 for the start at sunrise, then 1, 2, … per live step
+  std::int64_t step;         // 0 for the start at sunrise, then 1, 2, … per live step
   long double clockHours;    // clock time, decimal hours of UT + 1 h, not wrapped at 24
   long double julianDate;    // the same instant as a Julian date, UT
   long double latitudeDeg;   // north positive

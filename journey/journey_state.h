@@ -69,8 +69,10 @@ struct JourneyState {
   // altitude end the walk. Until then the walk ends once Clock passes RiseDeadline.
   bool SunFoundUp = false;
   long double RiseDeadline = 0.0L;
-  std::int32_t StepCount = 0;      // live steps taken
-  std::int32_t HourMarkCount = 0;  // hour marks drawn
+  // Live steps taken and hour marks drawn: 64 bits, because under a sun that never
+  // sets the live walk goes on for as long as the user lets it.
+  std::int64_t StepCount = 0;
+  std::int64_t HourMarkCount = 0;
   journey::PathExtremes PathExtremes;
   std::int32_t LastPixelX = 0;  // pixel of the last path point drawn
   std::int32_t LastPixelY = 0;

@@ -125,7 +125,7 @@ class FaultsInTheProgram : public test_support::ProgramInProcess {
     std::string fileName;
     std::string operation;
     QImage screen;
-    std::int32_t steps;
+    std::int64_t steps;
   };
 
   void SetUp() override {
@@ -199,7 +199,7 @@ TEST_F(FaultsInTheProgram, AMapFileCutShortBetweenWalksGivesTheErrorBoxAndTheWal
   StartWalk(std::vector<std::optional<QString>>(8, Keep));
   ASSERT_TRUE(WalkToTheSummary());
   ASSERT_TRUE(errors.empty());
-  const std::int32_t walked = Steps();
+  const std::int64_t walked = Steps();
   const QImage firstPath = PathMask(Kernel(), window->Image());
 
   for (const CutCase& c : cases) {
@@ -396,7 +396,7 @@ TEST_F(FaultsInTheProgram, APictureThatCannotBeSavedLeavesNothingBehindAndTheWal
     errors.clear();
     Press('s');
     ASSERT_TRUE(WaitFor([&] { return !errors.empty(); })) << "no error box";
-    const std::int32_t stepsAtTheError = errors.front().steps;
+    const std::int64_t stepsAtTheError = errors.front().steps;
     ASSERT_FALSE(State().Journey.SummaryShown) << "the walk should still be on";
     EXPECT_TRUE(WaitFor([&] { return Steps() >= stepsAtTheError + 20; })) << "the walk stopped after the error";
     ASSERT_EQ(errors.size(), 1u);

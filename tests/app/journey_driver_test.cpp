@@ -191,10 +191,10 @@ TEST_F(SonnenpfadProgram, EscAfterTheSummaryAsksAgainProposingTheAnswersTyped) {
   EXPECT_EQ(State().Texts.LatitudeText, "51,5") << "kept as typed";
   EXPECT_EQ(journey.StepLength, 2.0L);
   EXPECT_FALSE(State().Texts.DrawCities) << "the last character of Ja is a";
-  const std::int32_t walked = Steps();
+  const std::int64_t walked = Steps();
   first.reset();
 
-  std::vector<std::int32_t> stepsDuringPrompts;
+  std::vector<std::int64_t> stepsDuringPrompts;
   QImage firstPromptScreen;
   ScriptedUser second(std::vector<std::optional<QString>>(8, Keep), [&] {
     if (firstPromptScreen.isNull()) firstPromptScreen = window->Image().copy();
@@ -205,7 +205,7 @@ TEST_F(SonnenpfadProgram, EscAfterTheSummaryAsksAgainProposingTheAnswersTyped) {
   ASSERT_EQ(second.asked.size(), 8u);
   const char* const proposals[] = {"51,5", "7.2", "21", "6", "2005", "4", "2", "a"};
   for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(second.asked[i].proposal, proposals[i]) << i;
-  EXPECT_EQ(stepsDuringPrompts, std::vector<std::int32_t>(8, walked)) << "no tick stepped during the prompts";
+  EXPECT_EQ(stepsDuringPrompts, std::vector<std::int64_t>(8, walked)) << "no tick stepped during the prompts";
   EXPECT_TRUE(ShowsTitle(firstPromptScreen, Kernel().CellHeight()));
   EXPECT_EQ(PixelsOfColour(Kernel(), firstPromptScreen, firstPromptScreen.rect(), base::ColorLightBlue), 0)
       << "the old walk was cleared away";
@@ -250,7 +250,7 @@ TEST_F(SonnenpfadProgram, KeysPauseStepAndSaveOneTickAtATime) {
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::int32_t before = Steps();
+    const std::int64_t before = Steps();
     if (c.key != 0) Press(c.key);
     driver->JourneyTick();
     EXPECT_EQ(Steps() - before, c.steps);
@@ -264,7 +264,7 @@ TEST_F(SonnenpfadProgram, KeysPauseStepAndSaveOneTickAtATime) {
 
   // "s": the screen as it was before the tick, the whole client area, then a step.
   const QImage screen = window->Image().copy();
-  std::int32_t before = Steps();
+  std::int64_t before = Steps();
   Press('s');
   driver->JourneyTick();
   EXPECT_EQ(Steps() - before, 1);
@@ -298,13 +298,13 @@ TEST_F(SonnenpfadProgram, KeysPauseStepAndSaveOneTickAtATime) {
   ASSERT_EQ(before, 2);
   ASSERT_TRUE(WaitFor([this] { return window->DrawingWindowActive(); }));
   {
-    std::vector<std::int32_t> stepsDuringPrompts;
+    std::vector<std::int64_t> stepsDuringPrompts;
     ScriptedUser again(std::vector<std::optional<QString>>(8, Keep), [&] { stepsDuringPrompts.push_back(Steps()); });
     ResumeWalk();
     Press('\x1b');
     driver->JourneyTick();
     HoldWalk();
-    EXPECT_EQ(stepsDuringPrompts, std::vector<std::int32_t>(8, before));
+    EXPECT_EQ(stepsDuringPrompts, std::vector<std::int64_t>(8, before));
     EXPECT_EQ(Steps(), 1);
   }
 
@@ -456,12 +456,12 @@ class ProgramAtTheSlowestPace : public test_support::ProgramInProcess {
 // Walked hours per second of the walk on, from the clock: over the next steps steps,
 // from the moment one is made to the moment the last one is.
 double MeasuredPace(const app::JourneyDriverState& state, std::int32_t steps) {
-  const std::int32_t before = state.Journey.StepCount;
+  const std::int64_t before = state.Journey.StepCount;
   if (!WaitFor([&] { return state.Journey.StepCount > before; })) return 0.0;
   QElapsedTimer clock;
   clock.start();
   const long double walkedFrom = state.Journey.Clock;
-  const std::int32_t first = state.Journey.StepCount;
+  const std::int64_t first = state.Journey.StepCount;
   if (!WaitFor([&] { return state.Journey.StepCount >= first + steps; })) return 0.0;
   const double seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
   return static_cast<double>(state.Journey.Clock - walkedFrom) / seconds;
@@ -502,7 +502,7 @@ TEST_F(ProgramAtTheSlowestPace, KeysAndPromptsAreHandledAtOnceDuringALongWait) {
     ScriptedUser user(std::vector<std::optional<QString>>(8, Keep));  // steps of 0.2 h: 1.6 s each
     ASSERT_TRUE(WaitFor([this] { return State().InitDone && Steps() > 0; }));
   }
-  const std::int32_t steps = Steps();
+  const std::int64_t steps = Steps();
 
   Press('+');
   const qint64 faster = MillisecondsUntil([this] { return State().Pace == 0.25L; });

@@ -128,7 +128,7 @@ class ProgramInProcess : public ::testing::Test {
   const app::JourneyDriverState& State() const { return driver->State(); }
 
   // Steps of the walk on, or of the last one.
-  std::int32_t Steps() const { return State().Journey.StepCount; }
+  std::int64_t Steps() const { return State().Journey.StepCount; }
 
   graphics::DrawingKernel& Kernel() { return programScreen.kernel; }
 

@@ -70,24 +70,5 @@ TEST(Latin1, OtherAndMalformedCharactersBecomeQuestionMarks) {
   }
 }
 
-TEST(Latin1, WellFormedUtf8KeepsCharactersAndReplacesOnlyTheMalformedPieces) {
-  struct Case {
-    const char* name;
-    std::string shown;
-    std::string text;
-  };
-  const Case cases[] = {
-      {"all well-formed", "K\xC3\xB6ln \xE2\x82\xAC \xF0\x9F\x8C\x9E", "K\xC3\xB6ln \xE2\x82\xAC \xF0\x9F\x8C\x9E"},
-      {"Latin-1 byte", "K?ln", "K\xF6ln"},
-      {"truncated three-byte sequence", "??", "\xE2\x82\xE2\x82"},
-      {"surrogate", "???", "\xED\xA0\x80"},
-      {"stray continuation byte before a character", "?\xC3\xA4", "\x80\xC3\xA4"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(WellFormedUtf8(c.text), c.shown);
-  }
-}
-
 }  // namespace
 }  // namespace base

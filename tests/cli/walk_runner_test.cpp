@@ -50,7 +50,7 @@ TEST(RunWalk, DefaultWalkPrintsWhatTheWindowDraws) {
 
   // A December day at 51.45° N: about 8 hours from sunrise to sunset at 5 km/h, the
   // walker bending from south-east through south to south-west, ending well south.
-  EXPECT_NEAR(walk.state.StepCount * D(walk.state.StepLength), 40.0, 2.0);
+  EXPECT_NEAR(D(walk.state.StepCount * walk.state.StepLength), 40.0, 2.0);
   EXPECT_LT(D(walk.state.Position.Latitude / DegreeFactor), D(journey::DefaultWalk.latitudeDeg.value) - 0.2);
   EXPECT_NEAR(D(walk.state.Position.Longitude / DegreeFactor), D(journey::DefaultWalk.longitudeDeg.value), 0.1);
   EXPECT_LT(D(walk.startAzimuth), -0.5) << "the first step goes towards the south-east";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "astro/maths.h"
 #include "journey/default_walk.h"
 #include "journey/parameter_check.h"
+#include "journey/summary.h"
 #include "journey/sunrise.h"
 #include "tests/support/recording_canvas.h"
 
@@ -250,6 +252,19 @@ TEST(JourneyStep, WholeWalksPrintTheirSummariesLineByLine) {
     WalkToTheEnd(state, canvas);
     EXPECT_EQ(canvas.Texts(), c.summary);
   }
+}
+
+// A walk under a sun that never sets may go on past 2^31 steps: the counts do not wrap,
+// and the summary's distance and time follow them.
+TEST(JourneyStep, StepCountsGoOnPastTwoToThe31) {
+  JourneyState state = Prepared({80.0L, 7.0L, {21, 6, 2004}, 5.0L, 1.0L});
+  state.StepCount = std::numeric_limits<std::int32_t>::max();
+  state.HourMarkCount = state.StepCount / 5;  // 0.2 h a step: marks up to date
+  NullJourneyCanvas canvas;
+  JourneyStep(state, canvas);
+  EXPECT_EQ(state.StepCount, std::int64_t{1} << 31);
+  EXPECT_GT(state.HourMarkCount, 0);
+  EXPECT_EQ(JourneySummaryLines(state).front(), "ges. Wegstrecke:2147483648.0 km");
 }
 
 TEST(JourneyStep, HourMarksFollowTheStepCount) {
