@@ -85,9 +85,11 @@ std::int32_t HighestSavedPicture(const std::filesystem::path& folder, std::strin
   return highest;
 }
 
-JourneyDriver::JourneyDriver(graphics::TGrundfenster& window, graphics::TEingabeDialog& dialog, long double pace)
+JourneyDriver::JourneyDriver(graphics::TGrundfenster& window, graphics::TEingabeDialog& dialog, long double pace,
+                             const SceneOptions& sceneOptions)
     : window_(window), dialog_(dialog) {
   state_.Pace = pace;
+  state_.Scene = sceneOptions;
   DrawingScreen().kernel.InitScreen("Times Roman", 10, 0);
   window_.InitHook = [this] { StartJourney(); };
   window_.TickHook = [this] { JourneyTick(); };
@@ -113,7 +115,7 @@ void JourneyDriver::StartJourney() {
   state_.InitDone = true;
   // A damaged map file raises its error only once the start screen is complete, so
   // the walk is ready either way: the first walk too goes on after the error box.
-  SceneSetup(DrawingScreen(), maps_, state_.Journey, state_.Texts);
+  SceneSetup(DrawingScreen(), maps_, state_.Journey, state_.Texts, state_.Scene);
 }
 
 // The order of the first two tests is what keeps a tick that arrives while a prompt

@@ -25,6 +25,7 @@ struct JourneyDriverState {
   bool SingleStep = false;          // toggled by "e"; every new walk starts without it
   std::int32_t PictureCounter = 0;  // number of the last picture saved with "s"; never reset
   long double Pace = DefaultPace;   // walked hours per second, changed by "+" and "-"; never reset
+  SceneOptions Scene;               // the maps chosen on the command line, for every walk
   // When the walk's last step fell due; none before the first step of a walk, which
   // is due at once.
   std::optional<std::chrono::steady_clock::time_point> LastStepDue;
@@ -44,13 +45,15 @@ std::int32_t HighestSavedPicture(const std::filesystem::path& folder, std::strin
 
 // The application: walks on the drawing window, one after the other, with the
 // prompts of the input dialog, each walk shown at pace (walked hours per second, see
-// pace.h). Creating it registers it with the window (the start font on a cleared
-// screen, InitHook and TickHook bound to StartJourney and JourneyTick) and gives its
-// map files the window's handler for a missing map file; destroying it sets both
-// hooks back to DoNothing. Window and dialog must outlive it.
+// pace.h) on the maps sceneOptions choose. Creating it registers it with the window
+// (the start font on a cleared screen, InitHook and TickHook bound to StartJourney
+// and JourneyTick) and gives its map files the window's handler for a missing map
+// file; destroying it sets both hooks back to DoNothing. Window and dialog must
+// outlive it.
 class JourneyDriver {
  public:
-  JourneyDriver(graphics::TGrundfenster& window, graphics::TEingabeDialog& dialog, long double pace = DefaultPace);
+  JourneyDriver(graphics::TGrundfenster& window, graphics::TEingabeDialog& dialog, long double pace = DefaultPace,
+                const SceneOptions& sceneOptions = {});
   ~JourneyDriver();
   JourneyDriver(const JourneyDriver&) = delete;
   JourneyDriver& operator=(const JourneyDriver&) = delete;

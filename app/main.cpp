@@ -33,6 +33,6 @@ int main(int argc, char** argv) {
   graphics::Screen screen;
   graphics::TGrundfenster grundfenster(screen);
   graphics::TEingabeDialog eingabeDialog(grundfenster);
-  app::JourneyDriver driver(grundfenster, eingabeDialog, call.pace);
+  app::JourneyDriver driver(grundfenster, eingabeDialog, call.pace, {.plainWorldMap = call.worldMap});
   return application.exec();
 }

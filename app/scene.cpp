@@ -44,7 +44,7 @@ void DrawWorldMap(graphics::Screen& screen, earthmap::MapData& map, bool withCit
 }  // namespace
 
 void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState& state,
-                const journey::ParameterTexts& texts) {
+                const journey::ParameterTexts& texts, const SceneOptions& /*options*/) {
   graphics::DrawingKernel& kernel = screen.kernel;
   graphics::WorldWindow& world = screen.world;
 

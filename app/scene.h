@@ -15,6 +15,13 @@ struct SceneMaps {
   PictureCache pictures;
 };
 
+// The program run's choices for the maps of all its walks, from its command line.
+struct SceneOptions {
+  // --world-map: every walk that the picture map does not fit gets the plain world
+  // map sized to its path.
+  bool plainWorldMap = false;
+};
+
 // Prepares the walk (PrepareJourney) and draws its start screen on screen: the
 // picture map when the file texts.PictureFileName is readable and the planned path
 // fits it, else the world map sized to the planned path; the start marker; the date,
@@ -24,8 +31,9 @@ struct SceneMaps {
 // map. A missing map file ends the program through the missing-file handler of
 // maps.worldMap.files. A damaged one stops the world map where it is; the rest of
 // the start screen is drawn and the window left set as for a whole map, then
-// base::IoError is raised, so the walk can go on after it.
+// base::IoError is raised, so the walk can go on after it. With the world map and the
+// picture map as its only maps, the scene draws the same whatever options say.
 void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState& state,
-                const journey::ParameterTexts& texts);
+                const journey::ParameterTexts& texts, const SceneOptions& options);
 
 }  // namespace app

@@ -379,28 +379,44 @@ TEST(Pace, PlusAndMinusDoubleAndHalveFromAnEighthUpToOneStepPerTick) {
   EXPECT_EQ(presses, 8) << "1, 2, 4, ..., 128, the fastest";
 }
 
-TEST(CommandLine, TempoHelpAndWrongCalls) {
+TEST(CommandLine, OptionsHelpAndWrongCalls) {
   const struct {
     std::vector<std::string_view> arguments;
     long double pace;
+    bool worldMap;
     bool help;
     std::string error;
   } cases[] = {
-      {{}, DefaultPace, false, ""},
-      {{"--tempo", "4"}, 4.0L, false, ""},
-      {{"--tempo=0,5"}, 0.5L, false, ""},
-      {{"--tempo", "0.125"}, SlowestPace, false, ""},
-      {{"--tempo", "max"}, FastestPace, false, ""},
-      {{"--tempo", "2", "--tempo", "3"}, 3.0L, false, ""},
-      {{"-h"}, DefaultPace, true, ""},
-      {{"--help", "--tempo", "16"}, 16.0L, true, ""},
-      {{"--tempo"}, DefaultPace, false, "--tempo: Wert fehlt"},
-      {{"--tempo", "0.1"}, DefaultPace, false, "--tempo \"0.1\": erwartet wird eine Zahl ab 0.125 oder max"},
-      {{"--tempo=schnell"}, DefaultPace, false, "--tempo \"schnell\": erwartet wird eine Zahl ab 0.125 oder max"},
-      {{"--tempo", "1e5000"}, DefaultPace, false, "--tempo \"1e5000\": erwartet wird eine Zahl ab 0.125 oder max"},
-      {{"--tempo", ""}, DefaultPace, false, "--tempo \"\": erwartet wird eine Zahl ab 0.125 oder max"},
-      {{"--schnell", "--tempo", "0"}, DefaultPace, false, "unbekannte Option \"--schnell\" (--help zeigt die Aufrufe)"},
-      {{"Essen"}, DefaultPace, false, "unerwartetes Argument \"Essen\" (--help zeigt die Aufrufe)"},
+      {{}, DefaultPace, false, false, ""},
+      {{"--tempo", "4"}, 4.0L, false, false, ""},
+      {{"--tempo=0,5"}, 0.5L, false, false, ""},
+      {{"--tempo", "0.125"}, SlowestPace, false, false, ""},
+      {{"--tempo", "max"}, FastestPace, false, false, ""},
+      {{"--tempo", "2", "--world-map", "--tempo", "3"}, 3.0L, true, false, ""},
+      {{"--world-map"}, DefaultPace, true, false, ""},
+      {{"-h"}, DefaultPace, false, true, ""},
+      {{"--help", "--tempo", "16"}, 16.0L, false, true, ""},
+      {{"--tempo"}, DefaultPace, false, false, "--tempo: Wert fehlt"},
+      {{"--tempo", "0.1"}, DefaultPace, false, false, "--tempo \"0.1\": erwartet wird eine Zahl ab 0.125 oder max"},
+      {{"--tempo=schnell"},
+       DefaultPace,
+       false,
+       false,
+       "--tempo \"schnell\": erwartet wird eine Zahl ab 0.125 oder max"},
+      {{"--tempo", "1e5000"},
+       DefaultPace,
+       false,
+       false,
+       "--tempo \"1e5000\": erwartet wird eine Zahl ab 0.125 oder max"},
+      {{"--tempo", ""}, DefaultPace, false, false, "--tempo \"\": erwartet wird eine Zahl ab 0.125 oder max"},
+      {{"--world-map=ja"}, DefaultPace, false, false, "--world-map erwartet keinen Wert"},
+      {{"--schnell", "--tempo", "0"},
+       DefaultPace,
+       false,
+       false,
+       "unbekannte Option \"--schnell\" (--help zeigt die Aufrufe)"},
+      {{"-h=1"}, DefaultPace, false, false, "unbekannte Option \"-h=1\" (--help zeigt die Aufrufe)"},
+      {{"Essen"}, DefaultPace, false, false, "unerwartetes Argument \"Essen\" (--help zeigt die Aufrufe)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.empty() ? std::string("(none)") : std::string(c.arguments.front()));
@@ -408,8 +424,19 @@ TEST(CommandLine, TempoHelpAndWrongCalls) {
     EXPECT_EQ(call.error, c.error);
     if (!c.error.empty()) continue;
     EXPECT_EQ(call.pace, c.pace);
+    EXPECT_EQ(call.worldMap, c.worldMap);
     EXPECT_EQ(call.help, c.help);
   }
+}
+
+// Every option has its line in the help, and no line is wider than a terminal.
+TEST(CommandLine, TheHelpNamesEveryOptionWithinEightyColumns) {
+  const std::string help = HelpText();
+  for (const char* option : {"[--tempo H]", "[--world-map]", "\n  --tempo H ", "\n  --world-map ", "\n  -h, --help "})
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  const QStringList lines = QString::fromStdString(help).split(QLatin1Char('\n'));
+  for (const QString& line : lines) EXPECT_LE(line.size(), 80) << line.toStdString();
+  EXPECT_TRUE(help.ends_with("2 falscher Aufruf.\n"));
 }
 
 // The program itself answers --help and a wrong call before its window opens, so
@@ -421,7 +448,8 @@ TEST(CommandLine, TheProgramAnswersHelpAndWrongCallsWithoutADisplay) {
     std::string out;  // the start of the standard output
     std::string err;  // the whole standard error
   } cases[] = {
-      {{"--help"}, 0, "Aufruf: sonnenpfad [--tempo H]\n", ""},
+      {{"--help"}, 0, "Aufruf: sonnenpfad [--tempo H] [--world-map]\n", ""},
+      {{"--world-map", "-h"}, 0, "Aufruf: sonnenpfad [--tempo H] [--world-map]\n", ""},
       {{"--tempo", "0.1"}, ExitUsage, "", "sonnenpfad: --tempo \"0.1\": erwartet wird eine Zahl ab 0.125 oder max\n"},
       {{"--fenster"}, ExitUsage, "", "sonnenpfad: unbekannte Option \"--fenster\" (--help zeigt die Aufrufe)\n"},
   };
@@ -441,6 +469,27 @@ TEST(CommandLine, TheProgramAnswersHelpAndWrongCallsWithoutADisplay) {
     EXPECT_EQ(out.empty(), c.out.empty());
     EXPECT_EQ(program.readAllStandardError().toStdString(), c.err);
   }
+}
+
+// --world-map reaches the scene: a walk far from the picture map is drawn on the
+// world map sized to its path, in its square viewport.
+class ProgramWithTheWorldMapOption : public test_support::ProgramInProcess {
+ protected:
+  ProgramWithTheWorldMapOption() { startScene.plainWorldMap = true; }
+};
+
+TEST_F(ProgramWithTheWorldMapOption, DrawsAShortWalkOnTheWorldMap) {
+  ScriptedUser user({QStringLiteral("48.0"), QStringLiteral("11.0"), Keep, Keep, Keep, Keep, Keep, Keep});
+  ASSERT_TRUE(WaitFor([this] { return State().Journey.SummaryShown; }));
+
+  EXPECT_TRUE(State().Scene.plainWorldMap);
+  EXPECT_FALSE(State().Journey.PictureMap);
+  const graphics::WorldWindow& world = programScreen.world;
+  EXPECT_EQ(world.PixelX2, Kernel().GetMaxY());
+  EXPECT_EQ(world.PixelY2, Kernel().GetMaxY());
+  EXPECT_NEAR(static_cast<double>(world.WorldX1), 11.0, 1e-9);
+  const QImage screen = window->Image();
+  EXPECT_GT(PixelsOfColour(Kernel(), screen, screen.rect(), base::ColorLightBlue), 40) << "the path";
 }
 
 // The program at a pace of its own, on the window's timer.

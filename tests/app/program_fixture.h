@@ -102,7 +102,7 @@ inline ::testing::AssertionResult CopyProgramData(const QString& folder) {
 // and journey driver, in a working folder of its own with a copy of the map data,
 // under the program name "sonnenpfad" with the shipped title text beside it. It
 // walks at startPace, by default the fastest, one step per tick, so that a walk is
-// over in a moment. Afterwards the working directory is as before.
+// over in a moment, on the maps startScene chooses. Afterwards the working directory is as before.
 class ProgramInProcess : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -113,7 +113,7 @@ class ProgramInProcess : public ::testing::Test {
     window = std::make_unique<graphics::TGrundfenster>(
         programScreen, base::DeriveProgramPaths(workDir.filePath("sonnenpfad").toStdString()));
     dialog = std::make_unique<graphics::TEingabeDialog>(*window);
-    driver = std::make_unique<app::JourneyDriver>(*window, *dialog, startPace);
+    driver = std::make_unique<app::JourneyDriver>(*window, *dialog, startPace, startScene);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     DrainKeys(*window);
   }
@@ -144,6 +144,7 @@ class ProgramInProcess : public ::testing::Test {
   bool HooksHeld() const { return DoesNothing(window->InitHook) && DoesNothing(window->TickHook); }
 
   long double startPace = app::FastestPace;  // set it before SetUp
+  app::SceneOptions startScene;              // set it before SetUp
   QTemporaryDir workDir;
   QString previousDir;
   graphics::Screen programScreen;

@@ -112,7 +112,7 @@ class Scene : public mapfiles::testing::InTemporaryDirectory {
     journey::EnterJourneyParameters(state, walk);
   }
 
-  void DrawStartScreen() { SceneSetup(screen, maps, state, texts); }
+  void DrawStartScreen(const SceneOptions& options = {}) { SceneSetup(screen, maps, state, texts, options); }
 
   // A blank screen of width × height in place of the 800 × 600 one.
   void UseScreen(int width, int height) {
@@ -328,6 +328,27 @@ TEST_F(Scene, WorldMapShowsCoastlineOneAndTheBordersWithThePathInLightBlue) {
 
   WalkToTheSummary();
   EXPECT_EQ(image.pixel(state.LastPixelX, state.LastPixelY), Colour(base::ColorLightBlue));
+}
+
+// --world-map: the walk of a few kilometres gets the world map sized to its path all
+// the same, and the picture map still wins where the path fits it.
+TEST_F(Scene, TheWorldMapOptionKeepsTheWorldMapAndThePictureMap) {
+  const SceneOptions worldMap{.plainWorldMap = true};
+  DrawStartScreen(worldMap);
+
+  ASSERT_FALSE(state.PictureMap);
+  EXPECT_EQ(screen.world.PixelX2, Height - 1);  // the square viewport of the world map
+  EXPECT_NEAR(static_cast<double>(screen.world.WorldX1), static_cast<double>(DefaultWalk.longitudeDeg), 1e-9);
+  ExpectMapFileDrawn("ERDE_1.BIN", base::ColorBlack);
+  ExpectMapFileDrawn("grenze_1.bin", base::ColorLightRed);
+
+  WritePictureMap(texts.PictureFileName);
+  NewWalk(DefaultWalk);
+  DrawStartScreen(worldMap);
+
+  EXPECT_TRUE(state.PictureMap);
+  EXPECT_EQ(screen.world.PixelX1, PictureDrawWindow.pixelX1);
+  EXPECT_TRUE(NearPictureGreen(image.pixel(10, 300)));
 }
 
 TEST_F(Scene, CitiesOnlyWhenAskedFor) {
