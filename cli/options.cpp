@@ -159,10 +159,11 @@ enum class OptionId : std::size_t {
   Bmp,
   Size,
   Cities,
+  WorldMap,
   Clock,
   JulianDate,
 };
-constexpr std::size_t OptionCount = 15;
+constexpr std::size_t OptionCount = 16;
 
 constexpr std::size_t Index(OptionId id) { return static_cast<std::size_t>(id); }
 
@@ -361,6 +362,11 @@ constexpr OptionEntry Options[] = {
      .kind = ValueKind::Flag,
      .help = "Städte in das Bild zeichnen (wie die Antwort j)",
      .picturesOnly = true},
+    {.id = OptionId::WorldMap,
+     .name = "--world-map",
+     .kind = ValueKind::Flag,
+     .help = "die Weltkarte zeichnen wie das Programm mit --world-map; die Bildkarte gilt weiter, wo sie passt",
+     .picturesOnly = true},
     {.id = OptionId::Clock,
      .name = "--time",
      .kind = ValueKind::Real,
@@ -404,9 +410,9 @@ struct CommandEntry {
 
 // The walk's checks run in the order the prompts ask, then the calculator's own limits.
 constexpr OptionUse WalkOptionList[] = {
-    {OptionId::Latitude}, {OptionId::Longitude}, {OptionId::Date}, {OptionId::Speed},
-    {OptionId::Step},     {OptionId::MaxHours},  {OptionId::Json}, {OptionId::Track},
-    {OptionId::Png},      {OptionId::Bmp},       {OptionId::Size}, {OptionId::Cities},
+    {OptionId::Latitude}, {OptionId::Longitude}, {OptionId::Date},     {OptionId::Speed}, {OptionId::Step},
+    {OptionId::MaxHours}, {OptionId::Json},      {OptionId::Track},    {OptionId::Png},   {OptionId::Bmp},
+    {OptionId::Size},     {OptionId::Cities},    {OptionId::WorldMap},
 };
 
 constexpr OptionUse SunOptionList[] = {
@@ -547,8 +553,12 @@ Command WalkCommand(const Settings& settings) {
   options.trackPath = std::string(settings.Text(OptionId::Track));
   options.trackFormat = TrackFormatOfPath(options.trackPath).value_or(TrackFormat::Csv);
   const PictureSize size = settings.Size(OptionId::Size);
-  options.picture = {std::string(settings.Text(OptionId::Png)), std::string(settings.Text(OptionId::Bmp)), size.width,
-                     size.height, settings.Typed(OptionId::Cities)};
+  options.picture = {.pngPath = std::string(settings.Text(OptionId::Png)),
+                     .bmpPath = std::string(settings.Text(OptionId::Bmp)),
+                     .width = size.width,
+                     .height = size.height,
+                     .cities = settings.Typed(OptionId::Cities),
+                     .worldMap = settings.Typed(OptionId::WorldMap)};
 
   // The texts as typed, as the start screen of a picture prints them.
   journey::ParameterTexts& texts = options.texts;

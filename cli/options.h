@@ -34,7 +34,8 @@ struct PictureOptions {
   std::string bmpPath;        // empty: no BMP is written
   std::int32_t width = 1920;  // pixels, MinPictureSide … MaxPictureSide
   std::int32_t height = 1080;
-  bool cities = false;  // draw the cities, as the answer "j" does
+  bool cities = false;    // draw the cities, as the answer "j" does
+  bool worldMap = false;  // --world-map: the window's option, the plain world map wherever the picture map does not fit
 
   bool Requested() const { return !pngPath.empty() || !bmpPath.empty(); }
 };

@@ -83,7 +83,7 @@ class OffscreenPictureScreen final : public PictureScreen {
 
   void SetUp(journey::JourneyState& state) override {
     try {
-      app::SceneSetup(screen_, maps_, state, texts_, {});
+      app::SceneSetup(screen_, maps_, state, texts_, {.plainWorldMap = options_.worldMap});
     } catch (const base::IoError& error) {
       throw PictureError(PictureError::Kind::MapFile, base::Latin1ToUtf8(error.what()));
     }

@@ -208,6 +208,9 @@ TEST(ParseCommandLine, GivesTheFirstProblemInAFixedOrder) {
       {"the picture option typed last, the other way round",
        {"walk", "--size", "640x480", "--cities"},
        "--cities gilt nur für Bilder: mit --png oder --bmp angeben"},
+      {"the world map for pictures only",
+       {"walk", "--world-map"},
+       "--world-map gilt nur für Bilder: mit --png oder --bmp angeben"},
       {"a Julian date beside a date that does not exist",
        {"sun", "--date", "31.2.2004", "--jd", "2451545"},
        "--jd steht für Datum und Uhrzeit: ohne --date und --time angeben"},
@@ -227,6 +230,7 @@ TEST(UsageText, EveryCommandAndOptionWithItsDefault) {
   sonnenpfad-cli walk [--lat GRAD] [--lon GRAD] [--date T.M.JJJJ] [--speed KM/H]
                       [--step KM] [--max-hours H] [--json] [--track DATEI]
                       [--png DATEI] [--bmp DATEI] [--size BxH] [--cities]
+                      [--world-map]
   sonnenpfad-cli sun  [--lat GRAD] [--lon GRAD] [--date T.M.JJJJ] [--time H.MM]
                       [--jd JD] [--json]
   sonnenpfad-cli --help
@@ -249,6 +253,8 @@ walk   geht vom Startort bei Sonnenaufgang immer auf die Sonne zu, bis sie
   --bmp DATEI       dasselbe Bild als BMP
   --size BxH        Größe des Bildes in Pixeln (1920x1080)
   --cities          Städte in das Bild zeichnen (wie die Antwort j)
+  --world-map       die Weltkarte zeichnen wie das Programm mit --world-map; die
+                    Bildkarte gilt weiter, wo sie passt
 
 sun    Stand der Sonne an einem Ort zu einem Zeitpunkt, dazu Tagesart,
        Sonnenaufgang und Sonnenuntergang dieses Tages.

@@ -129,6 +129,10 @@ TEST_F(WalkPictures, WholeScenesMatchTheirReferences) {
        false,
        {"--size", "480x270", "--date", "21.6.2005", "--speed", "100", "--step", "10"}},
       {"walk_dateline_cities.png", false, {"--size", "480x270", "--lon", "179.9", "--cities"}},
+      // A walk of 40 km keeps the world map sized to its path under --world-map, and
+      // the picture map still applies where the path fits it.
+      {"walk_default_world_map.png", false, {"--size", "480x270", "--world-map"}},
+      {"walk_default_picture_map.png", true, {"--size", "800x600", "--world-map"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reference);
@@ -265,12 +269,17 @@ TEST(PictureOptions, TypedTextsSizeAndCities) {
   EXPECT_EQ(walk.texts.MonthText, "2");
   EXPECT_EQ(walk.texts.YearText, "-500");
   EXPECT_EQ(walk.texts.SpeedText, "4,5");
+  EXPECT_FALSE(walk.picture.worldMap);
 
   const Command plain = ParseCommandLine(std::vector<std::string_view>{"walk", "--bmp", "b.bmp"});
   ASSERT_TRUE(std::holds_alternative<WalkOptions>(plain));
   EXPECT_EQ(std::get<WalkOptions>(plain).picture.width, 1920);
   EXPECT_EQ(std::get<WalkOptions>(plain).picture.height, 1080);
   EXPECT_FALSE(std::get<WalkOptions>(plain).texts.DrawCities);
+
+  const Command worldMap = ParseCommandLine(std::vector<std::string_view>{"walk", "--png", "c.png", "--world-map"});
+  ASSERT_TRUE(std::holds_alternative<WalkOptions>(worldMap));
+  EXPECT_TRUE(std::get<WalkOptions>(worldMap).picture.worldMap);
 }
 
 TEST(PictureOptions, RefusedCommandLines) {
