@@ -106,7 +106,7 @@ void JourneyDriver::StartJourney() {
   graphics::DrawingKernel& kernel = DrawingScreen().kernel;
   if (!state_.DefaultsSet) SetJourneyDefaults(kernel, state_.DefaultsSet, state_.Texts, state_.Journey);
   kernel.ClearScreen();
-  graphics::ShowTitlePage(kernel, window_.HelpTextFile(), "Courier", VersionText, base::ColorBlack);
+  graphics::ShowTitlePage(kernel, window_.HelpTextFile(), TitlePageFont, VersionText, base::ColorBlack);
   AskJourneyParameters(dialog_, state_.Texts, state_.Journey);
   state_.SingleStep = false;
   state_.InputRequested = false;

@@ -16,6 +16,9 @@
 
 namespace app {
 
+// The font of the window's title page, which the page leaves set for the scene.
+inline constexpr std::string_view TitlePageFont = "Courier";
+
 // What the journey driver keeps for the whole program run.
 struct JourneyDriverState {
   bool DefaultsSet = false;         // SetJourneyDefaults has run

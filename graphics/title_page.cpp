@@ -51,4 +51,9 @@ void ShowTitlePage(DrawingKernel& kernel, const std::string& fileName, std::stri
   }
 }
 
+void SetTitlePageBodyFont(DrawingKernel& kernel, std::string_view fontName) {
+  kernel.SetFont(fontName, BodySize, 0);
+  kernel.SetTextJustify(0, 0);
+}
+
 }  // namespace graphics

@@ -26,4 +26,9 @@ inline constexpr std::size_t MaxTitleLineLength = 4096;
 void ShowTitlePage(DrawingKernel& kernel, const std::string& fileName, std::string_view fontName,
                    std::string_view version, base::ColorIndex color);
 
+// Sets the font and justification that a title page of two or more lines leaves:
+// fontName at 12 points, not bold, justification (0, 0). For a screen that shows no
+// title page but is to draw what follows as the window draws it after one.
+void SetTitlePageBodyFont(DrawingKernel& kernel, std::string_view fontName);
+
 }  // namespace graphics

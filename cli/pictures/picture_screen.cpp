@@ -12,6 +12,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "app/journey_driver.h"
 #include "app/scene.h"
 #include "app/window_canvas.h"
 #include "base/io_error.h"
@@ -20,6 +21,7 @@
 #include "base/replacing_file.h"
 #include "graphics/drawing_window.h"
 #include "graphics/screen.h"
+#include "graphics/title_page.h"
 
 namespace cli {
 
@@ -69,11 +71,13 @@ class OffscreenPictureScreen final : public PictureScreen {
     image_.fill(Qt::white);
 
     // The screen as the window program sets it up at start: its start font on a
-    // cleared screen, and the palette.
+    // cleared screen, and the palette. Then the font its title page leaves set,
+    // without the page: the scene draws the cities' names in it.
     graphics::DrawingKernel& kernel = screen_.kernel;
     kernel.Bind(&image_, options.width, options.height, graphics::WindowDefaultFont());
     kernel.InitScreen("Times Roman", 10, 0);
     kernel.InitPalette();
+    graphics::SetTitlePageBodyFont(kernel, app::TitlePageFont);
 
     maps_.worldMap.files.missingMapFile = ThrowForMissingMapFile;
   }

@@ -101,6 +101,26 @@ TEST_F(TitlePage, TitleSubtitleVersionAndLeftAlignedBody) {
   EXPECT_GT(versionLine.right - versionLine.left, 100) << "\"(Version: 5. Oktober 2016)\" is a long line";
 }
 
+// A screen that shows no title page gets the font and justification of one all the
+// same: text drawn after either is the same to the pixel.
+TEST_F(TitlePage, TheBodyFontIsTheOneAPageLeaves) {
+  ShowTitlePage(kernel, Write("Titel\nUntertitel\nZeile\n"), "Courier", "1.0", base::ColorBlack);
+  QImage withoutPage(640, 480, QImage::Format_RGB32);
+  DrawingKernel other;
+  other.Bind(&withoutPage, 640, 480, graphics::WindowDefaultFont());
+  other.InitPalette();
+  other.InitScreen("Times Roman", 10, 0);
+  other.SetTextJustify(1, 1);
+
+  SetTitlePageBodyFont(other, "Courier");
+
+  kernel.ClearScreen();
+  for (DrawingKernel* drawing : {&kernel, &other}) drawing->OutTextXY(300, 400, "Essen, Bochum", base::ColorBlack);
+  EXPECT_EQ(other.CellHeight(), kernel.CellHeight());
+  EXPECT_FALSE(InkIn(image, 1, 480).empty());
+  EXPECT_EQ(withoutPage, image);
+}
+
 // Hostile title texts: what is no regular file is no title page; a line without end
 // is drawn as its first MaxTitleLineLength bytes, and a text of endless lines ends
 // with the screen.
