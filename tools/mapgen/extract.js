@@ -1,16 +1,19 @@
 #!/usr/bin/env node
 // Extracts the map sources into simple text files that mapgen encodes.
 //
-//   node extract.js LAKES_BIG LAKES_ALL OUT_DIR
+//   node extract.js LAKES_BIG LAKES_ALL LAKE_SHORES OUT_DIR
 //
-// LAKES_BIG and LAKES_ALL are GMT multi-segment text files (one "lon lat" per line,
-// ">" between segments, rings already joined), see regenerate. OUT_DIR receives
+// LAKES_BIG, LAKES_ALL and LAKE_SHORES are GMT multi-segment text files (one
+// "lon lat" per line, ">" between segments, rings already joined), see regenerate.
+// OUT_DIR receives
 //
 //   coast.lines    coastlines, Natural Earth 1:50m (arcs that belong to one country)
 //   borders.lines  land borders, Natural Earth 1:50m (arcs shared by two countries)
 //   land.lines     coastlines, Natural Earth 1:110m land, longitudes 0 to 360
 //   lakes_big.lines    GSHHG lakes of 500 km² and more, one closed ring each
 //   lakes_small.lines  the other GSHHG lakes
+//   lake_shores.lines  the shores of the GSHHG lakes of 500 km² and more, at low
+//                      resolution, for the coastline file
 //   cities.txt     the city list
 //
 // A .lines file holds one point per line, "longitude latitude" in degrees (east and
@@ -28,9 +31,9 @@ const path = require('path');
 const topojson = require('topojson-client');
 const germanNames = require('./german_names.js');
 
-const [lakesBigFile, lakesAllFile, outDir] = process.argv.slice(2);
+const [lakesBigFile, lakesAllFile, lakeShoresFile, outDir] = process.argv.slice(2);
 if (!outDir) {
-  process.stderr.write('usage: extract.js LAKES_BIG LAKES_ALL OUT_DIR\n');
+  process.stderr.write('usage: extract.js LAKES_BIG LAKES_ALL LAKE_SHORES OUT_DIR\n');
   process.exit(2);
 }
 
@@ -150,6 +153,7 @@ function naturalEarth50m() {
   const borders = borderMesh.flatMap((l) => cleanLine(l, onCut, -180, 180));
   writeLines('coast.lines', [`${source}: coastlines`], coast);
   writeLines('borders.lines', [`${source}: land borders`], borders);
+  return coast;
 }
 
 // ---------------------------------------------------------------- Natural Earth 110m
@@ -209,7 +213,7 @@ function contains(ring, [x, y]) {
   return inside;
 }
 
-function gshhgLakes() {
+function gshhgLakes(coast) {
   // The Caspian Sea is a lake in GSHHG but sea in Natural Earth, whose coast already
   // holds its shore.
   const caspian = [51, 42];
@@ -232,6 +236,25 @@ function gshhgLakes() {
   const source = 'GSHHG 2.3.7 crude, level 2 lakes without river-lakes, via GMT';
   writeLines('lakes_big.lines', [`${source}: lakes of 500 km2 and more`], big);
   writeLines('lakes_small.lines', [`${source}: lakes below 500 km2`], small);
+
+  // The coastlines of Natural Earth's countries run round the land, lakes included:
+  // the shores of the big lakes are added to them, at GSHHG's low resolution (about
+  // 5 km), near the detail of the 1:50m coast. A lake whose ring encloses points of
+  // that coast is water that Natural Earth takes for sea (the Caspian Sea, the
+  // Limfjord), whose shore the coast already holds; a single point is the coast
+  // touching a shore (Mälaren at Stockholm).
+  const coastPoints = coast.flat();
+  const heldByCoast = (ring) => {
+    const [west, east] = [Math.min(...ring.map((p) => p[0])), Math.max(...ring.map((p) => p[0]))];
+    const [south, north] = [Math.min(...ring.map((p) => p[1])), Math.max(...ring.map((p) => p[1]))];
+    const near = coastPoints.filter(([x, y]) => x >= west && x <= east && y >= south && y <= north);
+    return near.filter((p) => contains(ring, p)).length > 1;
+  };
+  const rings = readGmtRings(lakeShoresFile);
+  const shores = rings.filter((r) => !heldByCoast(r));
+  writeLines('lake_shores.lines',
+    ['GSHHG 2.3.7 low, level 2 lakes without river-lakes, via GMT: lakes of 500 km2 and more',
+     `without ${rings.length - shores.length} whose shores the coastlines hold`], shores);
 }
 
 // ---------------------------------------------------------------- GeoNames cities
@@ -322,7 +345,7 @@ function cities() {
   process.stdout.write(`cities.txt: ${chosen.length} cities, ${used.size} German names\n`);
 }
 
-naturalEarth50m();
+const coast = naturalEarth50m();
 naturalEarth110m();
-gshhgLakes();
+gshhgLakes(coast);
 cities();
