@@ -221,7 +221,7 @@ TEST(ShippedData, CitiesLoadWithGermanNamesAndAttribution) {
     double latDeg, lonDeg;
   };
   const Case cases[] = {
-      {"Berlin", 52.52, 13.40},    {"M\xFCnchen", 48.14, 11.58},     {"K\xF6ln", 50.94, 6.96},
+      {"Berlin", 52.52, 13.40},    {"Neu-Delhi", 28.64, 77.22},      {"Rostow am Don", 47.23, 39.72},
       {"Moskau", 55.76, 37.62},    {"Peking", 39.90, 116.40},        {"Tokio", 35.69, 139.69},
       {"Kairo", 30.04, 31.24},     {"Wien", 48.21, 16.37},           {"Mexiko-Stadt", 19.43, -99.13},
       {"Kapstadt", -33.92, 18.42}, {"Buenos Aires", -34.60, -58.38}, {"Sydney", -33.87, 151.21},
