@@ -1,10 +1,15 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <QFont>
+#include <QFontInfo>
 #include <QImage>
+#include <QRect>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +18,7 @@
 #include "earthmap/map_drawing.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
+#include "mapfiles/map_files.h"
 #include "mapfiles/map_point.h"
 #include "tests/support/map_test_support.h"
 
@@ -76,6 +82,87 @@ TEST_F(ShippedMap, RendersAsTheReferenceImage) {
     for (int x = 0; x < Width; ++x) differing += expected.pixel(x, y) != image.pixel(x, y);
   if (differing != 0) image.save(QString::fromStdString((previous_ / "shipped_world_map.actual.png").string()));
   EXPECT_EQ(differing, 0) << "pixels differ from " << reference.toStdString();
+}
+
+// The cities of the shipped CITY.DAT on the world map as the window shows it at
+// 1920 × 1080 for a path around the Earth: the whole Earth in the viewport 0 … maxX by
+// 0 … maxX / 2, the names in Courier 12 beside their dots.
+class ShippedCities : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    graphics::RegisterFontSubstitutions();
+    image = QImage(1920, 1080, QImage::Format_RGB32);
+    kernel.Bind(&image, image.width(), image.height(), QFont("System"));
+    kernel.SetFont("Courier", 12, 0);
+    const std::int32_t maxX = kernel.GetMaxX();
+    world.SetViewport(0, maxX, 0, maxX / 2);
+    world.SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
+    mapfiles::LoadCities(*files, std::string(SONNENPFAD_DATA_DIR) + "/CITY.DAT");
+  }
+
+  // The cell of the name of city j, where DrawCityMarkers puts it: its left edge 6
+  // pixels right of the dot, centred on the dot in height.
+  QRect NameCell(std::size_t j) const {
+    const mapfiles::MapPoint& p = files->CityList.lines[0].points[j];
+    const std::int32_t x = world.WorldToPixelX(p.lon / astro::DegreeFactor);
+    const std::int32_t y = world.WorldToPixelY(p.lat / astro::DegreeFactor);
+    return {x + 6, y - kernel.CellHeight() / 2, kernel.TextWidth(files->CityNames[j]), kernel.CellHeight()};
+  }
+
+  bool Listed(const std::string& name) const {
+    return std::find(files->CityNames.begin(), files->CityNames.end(), name) != files->CityNames.end();
+  }
+
+  QImage image;
+  graphics::DrawingKernel kernel;
+  graphics::WorldWindow world;
+  std::unique_ptr<mapfiles::MapFiles> files = std::make_unique<mapfiles::MapFiles>();
+};
+
+TEST_F(ShippedCities, AtMostOneNameInTenTouchesAnother) {
+  ASSERT_TRUE(files->CityList.loaded);
+  ASSERT_EQ(QFontInfo(QFont("Courier")).family(), QStringLiteral("Liberation Mono")) << "the window's city font";
+  const std::size_t count = files->CityNames.size();
+  ASSERT_EQ(count, 199u);
+  std::vector<QRect> cells;
+  for (std::size_t j = 0; j < count; ++j) cells.push_back(NameCell(j));
+  std::vector<std::string> touching;
+  for (std::size_t j = 0; j < count; ++j) {
+    // Cells that share a pixel or lie side by side without a gap touch.
+    const QRect grown = cells[j].adjusted(-1, -1, 1, 1);
+    bool touches = false;
+    for (std::size_t k = 0; k < count; ++k) touches = touches || (k != j && grown.intersects(cells[k]));
+    if (touches) touching.push_back(files->CityNames[j]);
+  }
+  EXPECT_LE(touching.size() * 10, count) << ::testing::PrintToString(touching) << " touch another";
+}
+
+TEST_F(ShippedCities, KeepTheLargestOfEachContinentAndTheCapitalsOfTheMostPopulousCountries) {
+  ASSERT_TRUE(files->CityList.loaded);
+  // The four largest towns of each continent, a town close beside a larger one
+  // (Brooklyn of New York) counting as part of it.
+  struct Continent {
+    const char* name;
+    const char* largest[4];
+  };
+  const Continent continents[] = {
+      {"Africa", {"Lagos", "Kinshasa", "Kairo", "Alexandria"}},
+      {"Asia", {"Shanghai", "Istanbul", "Mumbai", "Peking"}},
+      {"Europe", {"Moskau", "London", "Sankt Petersburg", "Berlin"}},
+      {"North America", {"Mexiko-Stadt", "New York", "Los Angeles", "Chicago"}},
+      {"Oceania", {"Sydney", "Melbourne", "Brisbane", "Perth"}},
+      {"South America", {"Buenos Aires", "S\xE3o Paulo", "Lima", "Bogot\xE1"}},
+  };
+  // The 30 most populous countries, Sudan and Uganda sharing the 30th place.
+  const char* const capitals[] = {
+      "Neu-Delhi", "Peking",      "Washington",   "Jakarta",   "Islamabad", "Abuja",   "Bras\xEDlia", "Dhaka",
+      "Moskau",    "Addis Abeba", "Mexiko-Stadt", "Tokio",     "Kairo",     "Manila",  "Kinshasa",    "Hanoi",
+      "Teheran",   "Ankara",      "Berlin",       "Bangkok",   "London",    "Dodoma",  "Paris",       "Pretoria",
+      "Rom",       "Nairobi",     "Naypyidaw",    "Bogot\xE1", "Seoul",     "Khartum", "Kampala",
+  };
+  for (const Continent& c : continents)
+    for (const char* name : c.largest) EXPECT_TRUE(Listed(name)) << name << ", " << c.name;
+  for (const char* name : capitals) EXPECT_TRUE(Listed(name)) << name;
 }
 
 }  // namespace

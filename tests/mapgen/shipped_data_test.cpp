@@ -82,6 +82,48 @@ TEST(ShippedData, NibbleFilesStayOnTheMapWithoutJumps) {
   }
 }
 
+// Whether the closed line encloses (lon, lat), radians: even-odd crossings of a ray
+// eastwards.
+bool Encloses(const std::vector<mapfiles::RunningPosition>& ring, double lon, double lat) {
+  bool inside = false;
+  for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+    const double xi = ring[i].lon, yi = ring[i].lat, xj = ring[j].lon, yj = ring[j].lat;
+    if ((yi > lat) != (yj > lat) && lon < (xj - xi) * (lat - yi) / (yj - yi) + xi) inside = !inside;
+  }
+  return inside;
+}
+
+TEST(ShippedData, CoastlinesCloseRoundTheBigLakes) {
+  // A point in each lake lies inside a closed coastline of less than 15° in either
+  // direction: the lake's shore, not the coast of its continent.
+  struct Lake {
+    const char* name;
+    double lonDeg, latDeg;
+  };
+  const Lake lakes[] = {
+      {"Superior", -87.5, 47.7}, {"Michigan", -87.0, 44.0}, {"Huron", -82.4, 44.8},     {"Erie", -81.2, 42.2},
+      {"Ontario", -77.9, 43.7},  {"Victoria", 33.0, -1.0},  {"Tanganyika", 29.5, -6.0}, {"Malawi", 34.5, -12.0},
+      {"Baikal", 108.0, 53.5},   {"Ladoga", 31.5, 61.0},    {"Titicaca", -69.4, -15.8},
+  };
+  std::vector<std::vector<mapfiles::RunningPosition>> rings;
+  for (auto& line : JoinBlocks(ReadPackedBlocks(Shipped("ERDE_1.BIN")))) {
+    const auto [west, east] =
+        std::minmax_element(line.begin(), line.end(), [](auto& a, auto& b) { return a.lon < b.lon; });
+    const auto [south, north] =
+        std::minmax_element(line.begin(), line.end(), [](auto& a, auto& b) { return a.lat < b.lat; });
+    const bool closed = std::abs(line.back().lon - line.front().lon) <= 2 * Step + 1e-6 &&
+                        std::abs(line.back().lat - line.front().lat) <= Step + 1e-6;
+    const double limit = 15 / DegPerRad;  // Superior, Michigan and Huron make one ring of 12°
+    if (closed && east->lon - west->lon < limit && north->lat - south->lat < limit) rings.push_back(std::move(line));
+  }
+  for (const Lake& lake : lakes) {
+    const bool enclosed = std::any_of(rings.begin(), rings.end(), [&](const auto& ring) {
+      return Encloses(ring, lake.lonDeg / DegPerRad, lake.latDeg / DegPerRad);
+    });
+    EXPECT_TRUE(enclosed) << lake.name;
+  }
+}
+
 TEST(ShippedData, FilledLakesAreClosedRingsWithEmptyCornerBlocks) {
   const std::vector<DecodedBlock> blocks = ReadPackedBlocks(Shipped("lake_1.bin"));
   ASSERT_GT(blocks.size(), 83u);
@@ -179,7 +221,7 @@ TEST(ShippedData, CitiesLoadWithGermanNamesAndAttribution) {
     double latDeg, lonDeg;
   };
   const Case cases[] = {
-      {"Berlin", 52.52, 13.40},    {"M\xFCnchen", 48.14, 11.58},     {"K\xF6ln", 50.94, 6.96},
+      {"Berlin", 52.52, 13.40},    {"Neu-Delhi", 28.64, 77.22},      {"Rostow am Don", 47.23, 39.72},
       {"Moskau", 55.76, 37.62},    {"Peking", 39.90, 116.40},        {"Tokio", 35.69, 139.69},
       {"Kairo", 30.04, 31.24},     {"Wien", 48.21, 16.37},           {"Mexiko-Stadt", 19.43, -99.13},
       {"Kapstadt", -33.92, 18.42}, {"Buenos Aires", -34.60, -58.38}, {"Sydney", -33.87, 151.21},

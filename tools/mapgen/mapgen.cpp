@@ -2,10 +2,12 @@
 //
 //   mapgen SOURCES_DIR DATA_DIR
 //
-// SOURCES_DIR holds coast.lines, borders.lines, land.lines, lakes_big.lines,
-// lakes_small.lines and cities.txt (formats in map_sources.h). DATA_DIR receives
+// SOURCES_DIR holds coast.lines, lake_shores.lines, borders.lines, land.lines,
+// lakes_big.lines, lakes_small.lines and cities.txt (formats in map_sources.h).
+// DATA_DIR receives
 //
-//   ERDE_1.BIN    coastlines, nibble variant           from coast.lines
+//   ERDE_1.BIN    coastlines, nibble variant           from coast.lines, then
+//                 the lake shores                      from lake_shores.lines
 //   grenze_1.bin  borders, nibble variant              from borders.lines
 //   ECLGRAPH.DAT  coarse coastlines, text              from land.lines
 //   ERDE.BIN      the same as floats, by the program's own converter
@@ -166,8 +168,10 @@ void RequireWithin(const char* name, const FileCheck& c, double lonTolerance, do
 int Run(const fs::path& sources, const fs::path& data) {
   fs::create_directories(data);
 
-  // Coastlines and borders, 1:50m.
-  const auto coast = mapgen::ReadLines(sources / "coast.lines");
+  // Coastlines and borders, 1:50m; the coastline file also draws the shores of the big
+  // lakes, which the outlines of the countries leave out.
+  auto coast = mapgen::ReadLines(sources / "coast.lines");
+  for (SourceLine& shore : mapgen::ReadLines(sources / "lake_shores.lines")) coast.push_back(std::move(shore));
   const auto borders = mapgen::ReadLines(sources / "borders.lines");
   WriteBytes(data / "ERDE_1.BIN", mapgen::EncodeLines(coast));
   WriteBytes(data / "grenze_1.bin", mapgen::EncodeLines(borders));
