@@ -111,12 +111,21 @@ bool MeetsView(PixelPoint a, PixelPoint b, const View& view) {
   return true;
 }
 
-// A segment from the pen to `to`: drawn when it meets view, where the kernel paints
-// just its steps on the surface; a segment between far-off points costs no more than
-// this test. Either way the pen ends at `to` in color, as a drawn line leaves it.
+// Where the world window puts a point too far off to place, on whichever side it lies
+// (WorldToPixelX, WorldToPixelY): a segment to or from it has no direction to be drawn
+// in. In a view of a few metres the coastlines some way off come there.
+constexpr std::int32_t UnplacedPixel = std::numeric_limits<std::int32_t>::max();
+
+bool Placed(PixelPoint p) { return p.x != UnplacedPixel && p.y != UnplacedPixel; }
+
+// A segment from the pen to `to`: drawn when both ends are placed and it meets view,
+// where the kernel paints just its steps on the surface; a segment between far-off
+// points costs no more than these tests. Either way the pen ends at `to` in color, as a
+// drawn line leaves it.
 void SegmentTo(graphics::Screen& screen, const View& view, PixelPoint to, ColorIndex color) {
   graphics::GraphicsCursor& cursor = screen.cursor;
-  if (MeetsView({cursor.x, cursor.y}, to, view)) {
+  const PixelPoint from{cursor.x, cursor.y};
+  if (Placed(from) && Placed(to) && MeetsView(from, to, view)) {
     cursor.LineTo(screen.kernel, to.x, to.y, color);
   } else {
     screen.kernel.SetLineColor(color);

@@ -46,13 +46,14 @@ inline constexpr std::array<SeaPlace, 7> SeaPlaces = {{
 // (its ends more than 180° of longitude apart once longitudes east of 180° count as
 // west of 0°), is not drawn and the pen just moves; hidden points are still projected
 // and the pen moves to them. Every other segment is drawn as far as it lies on the
-// surface; one that misses the surface only moves the pen. A block with StartFlag 0
-// continues the line of the block before, one with StartFlag 1 starts a new line;
-// every file begins with the pen moved. "lake_1.bin" (that name exactly) also fills,
-// in the fill colour as it is, without outline, each block's polygon of its first n
-// points (start point and the first n − 1 decoded ones, n its DeltaRecords), a hexagon
-// from the last points of blocks 18 … 23 after block 26 and a triangle from those of
-// blocks 79 … 81 after block 83. A word-variant file ("_0" in the name) that is
+// surface; one that misses the surface, or has an end at x or y 2147483647 (where
+// the world window puts a point too far off to place), only moves the pen. A block
+// with StartFlag 0 continues the line of the block before, one with StartFlag 1
+// starts a new line; every file begins with the pen moved. "lake_1.bin" (that name
+// exactly) also fills, in the fill colour as it is, without outline, each block's
+// polygon of its first n points (start point and the first n − 1 decoded ones, n its
+// DeltaRecords), a hexagon from the last points of blocks 18 … 23 after block 26 and a
+// triangle from those of blocks 79 … 81 after block 83. A word-variant file ("_0" in the name) that is
 // missing is written first from the loaded coastlines (LoadCoastlines, then
 // WritePackedCoastlines to "ERDE_0.BIN"). A file that is still missing is reported
 // through the handler of files (MissingMapFileMessage), which ends the program. A

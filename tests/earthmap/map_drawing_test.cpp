@@ -286,19 +286,22 @@ TEST_F(MapDrawingTest, SegmentsOfAnyLengthAreDrawnAsFarAsTheyLieOnTheSurface) {
     std::vector<PixelPoint> points;  // one block
     int painted;                     // pixels; -1: some
     std::int32_t penWidth = 1;
+    bool asTheKernelDrawsIt = true;  // as DrawLine between the points paints
   };
   const Case cases[] = {
       {"199 right", {{10, 10}, {209, 10}}, 199},
       {"200 right", {{10, 10}, {210, 10}}, 200},
       {"beyond the right edge", {{10, 10}, {5000, 10}}, Width - 10},
       {"up from far below", {{10, 5000}, {10, 10}}, Height - 11},
-      {"along a row, from the far left to the far right", {{Min, 10}, {Max, 10}}, Width},
+      {"along a row, from the far left to the far right", {{Min, 10}, {Max - 1, 10}}, Width},
       {"both ends far off, through the surface", {{-3000, -3000}, {3000, 3000}}, Height},
       {"both ends far off, past a corner", {{-3000, 100}, {100, -3000}}, 0},
       {"far off above the surface", {{-50000, -40}, {50000, -60}}, 0},
       {"missing the corner by a third of a pixel, yet painting it", {{-1, 1}, {1, -2}}, 1},
       {"a wide pen reaching in from above", {{-10, -2}, {500, -2}}, -1, 5},
       {"the next segment starts where the pen went", {{10, 10}, {10, -900}, {15, 10}}, 21},
+      // The world window's mark of a point too far off to place.
+      {"to or from an unplaced point", {{10, 10}, {Max, 10}, {20, 20}, {20, Max}, {-Max, 30}}, 0, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -321,6 +324,7 @@ TEST_F(MapDrawingTest, SegmentsOfAnyLengthAreDrawnAsFarAsTheyLieOnTheSurface) {
       EXPECT_GT(painted, 0);
     }
 
+    if (!c.asTheKernelDrawsIt) continue;
     QImage expected(Width, Height, QImage::Format_RGB32);
     expected.fill(White);
     graphics::DrawingKernel kernel;
