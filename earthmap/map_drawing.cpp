@@ -79,14 +79,15 @@ unsigned Outcode(PixelPoint p, const View& view) {
          (p.y > view.bottom ? 8U : 0U);
 }
 
-// Whether the segment from a to b meets view. Most segments lie wholly inside it or
-// wholly beyond one of its sides; the others go through Liang–Barsky: the part of the
-// segment inside each side's half-plane, narrowed side by side, is not empty. Exact in
-// double for 32-bit ends.
+// Whether the segment from a to b meets view. Most segments have an end inside it or
+// both ends beyond one of its sides; the others go through Liang–Barsky: the part of
+// the segment inside each side's half-plane, narrowed side by side, is not empty.
+// Exact in double for 32-bit ends.
 bool MeetsView(PixelPoint a, PixelPoint b, const View& view) {
   const unsigned codeA = Outcode(a, view);
+  if (codeA == 0) return true;
   const unsigned codeB = Outcode(b, view);
-  if ((codeA | codeB) == 0) return true;
+  if (codeB == 0) return true;
   if ((codeA & codeB) != 0) return false;
   const double dx = static_cast<double>(b.x) - a.x;
   const double dy = static_cast<double>(b.y) - a.y;
