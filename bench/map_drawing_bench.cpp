@@ -1,9 +1,10 @@
 // Cost of drawing the world map: DrawEarthMap of the shipped map files (data/) on a
 // 1920 × 1080 screen in a longitude–latitude projection of the whole earth through the
 // world window, as the scene draws it (coastlines of digit 1, borders, cities), the same
-// with a quicker projection, and with lakes and graticule besides. The
-// files are copied into a temporary working directory, where they are opened by bare
-// name. Text needs a GUI application object: the offscreen platform serves.
+// with a quicker projection, with lakes and graticule besides, and the scene's layers in
+// a 40 km view at Lisbon and at Copenhagen, where nearly every point of the world's
+// coastlines lies far off the screen. The files are copied into a temporary working directory, where they are opened by
+// bare name. Text needs a GUI application object: the offscreen platform serves.
 
 #include <cmath>
 #include <cstdint>
@@ -113,6 +114,16 @@ earthmap::MapProjection QuickLonLat(const graphics::WorldWindow& world) {
           Always};
 }
 
+// A view of heightKm kilometres from north to south centred on (lonDeg, latDeg) over
+// the whole screen, a kilometre east as long as a kilometre north at its centre.
+void SetRegionalView(graphics::WorldWindow& world, long double lonDeg, long double latDeg, long double heightKm) {
+  constexpr long double KmPerDegree = 111.195L;  // of latitude, on a sphere of 6371 km
+  const long double halfHeight = heightKm / KmPerDegree / 2.0L;
+  const long double halfWidth = halfHeight * ScreenWidth / ScreenHeight / std::cos(latDeg * astro::DegreeFactor);
+  world.SetViewport(0, ScreenWidth - 1, 0, ScreenHeight - 1);
+  world.SetWorld(lonDeg - halfWidth, lonDeg + halfWidth, latDeg - halfHeight, latDeg + halfHeight);
+}
+
 // The scene's layers: coastlines of digit 1, borders and cities.
 earthmap::MapLayers SceneLayers() { return {.coastFileCount = 1, .borders = true, .cities = true}; }
 
@@ -124,12 +135,26 @@ void RegisterBenchmarks(Bench& bench) {
       for (auto _ : state) earthmap::DrawEarthMap(bench.screen, bench.map, shown, layers);
     };
   };
+  // The same in a regional view; the whole earth is set again afterwards.
+  const auto drawRegion = [&bench](long double lonDeg, long double latDeg) {
+    return [&bench, lonDeg, latDeg](benchmark::State& state) {
+      graphics::WorldWindow& world = bench.screen.world;
+      const graphics::WorldWindow wholeEarth = world;
+      SetRegionalView(world, lonDeg, latDeg, 40.0L);
+      const earthmap::MapProjection shown = LonLat(world);
+      for (auto _ : state) earthmap::DrawEarthMap(bench.screen, bench.map, shown, SceneLayers());
+      world = wholeEarth;
+    };
+  };
   earthmap::MapLayers withLakesAndGraticule = SceneLayers();
   withLakesAndGraticule.lake1 = withLakesAndGraticule.lake2 = withLakesAndGraticule.graticule = true;
   benchmark::RegisterBenchmark("BM_SceneWorldMap", draw(LonLat, SceneLayers()))->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_SceneWorldMapQuickProjection", draw(QuickLonLat, SceneLayers()))
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_WorldMapWithLakesAndGraticule", draw(LonLat, withLakesAndGraticule))
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_WorldMap40KmAtLisbon", drawRegion(-9.14L, 38.72L))->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_WorldMap40KmAtCopenhagen", drawRegion(12.57L, 55.68L))
       ->Unit(benchmark::kMillisecond);
 }
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "astro/extended_trig.h"
@@ -47,11 +47,91 @@ constexpr std::int32_t TriangleFillBlock = 83;
 // City names stand this far right of the dot's centre.
 constexpr std::int32_t CityNameOffset = 6;  // pixels
 
-bool WithinJumpLimit(PixelPoint from, PixelPoint to) {
-  // In 64 bits: a projection may put points far off the map, up to the ends of the
-  // 32-bit range.
-  return std::llabs(std::int64_t{to.x} - from.x) < MapJumpLimit &&
-         std::llabs(std::int64_t{to.y} - from.y) < MapJumpLimit;
+// Longitude (radians) as the longitude–latitude maps of this program show it: east of
+// 180° counts as west of 0°, so that the map runs from −180° to 180°. The word files
+// store 0 … 2·pi, the nibble files start their blocks in −pi … pi, and a line that goes
+// on across 180° is not brought back into either range.
+// The float nearest pi lies just above it and so counts as east of 180°.
+long double MapLongitude(float lon) { return lon > astro::Pi ? lon - astro::TwoPi : lon; }
+
+// Whether a segment between points at these longitudes crosses the map's seam at ±180°:
+// on the map its ends lie more than 180° apart, and it would be drawn the long way,
+// right across the map, in place of its short way round the back.
+bool AcrossSeam(float fromLon, float toLon) {
+  return std::fabs(MapLongitude(toLon) - MapLongitude(fromLon)) > astro::Pi;
+}
+
+// Where a line can paint a pixel of the surface: the surface grown by the reach of the
+// pen, half its width rounded up and a pixel for the rounding of a line's steps to
+// pixels. A segment that misses this rectangle paints nothing.
+struct View {
+  std::int64_t left, top, right, bottom;  // pixels
+};
+
+View ViewOf(const graphics::DrawingKernel& kernel) {
+  const std::int64_t reach = (std::int64_t{kernel.LineWidth()} + 1) / 2 + 1;
+  return {-reach, -reach, kernel.GetMaxX() + reach, kernel.GetMaxY() + reach};
+}
+
+// The sides of view that p lies beyond, one bit each: left, right, above, below.
+unsigned Outcode(PixelPoint p, const View& view) {
+  return (p.x < view.left ? 1U : 0U) | (p.x > view.right ? 2U : 0U) | (p.y < view.top ? 4U : 0U) |
+         (p.y > view.bottom ? 8U : 0U);
+}
+
+// Whether the segment from a to b meets view. Most segments have an end inside it or
+// both ends beyond one of its sides; the others go through Liang–Barsky: the part of
+// the segment inside each side's half-plane, narrowed side by side, is not empty.
+// Exact in double for 32-bit ends.
+bool MeetsView(PixelPoint a, PixelPoint b, const View& view) {
+  const unsigned codeA = Outcode(a, view);
+  if (codeA == 0) return true;
+  const unsigned codeB = Outcode(b, view);
+  if (codeB == 0) return true;
+  if ((codeA & codeB) != 0) return false;
+  const double dx = static_cast<double>(b.x) - a.x;
+  const double dy = static_cast<double>(b.y) - a.y;
+  const std::pair<double, double> sides[] = {{-dx, static_cast<double>(a.x - view.left)},
+                                             {dx, static_cast<double>(view.right - a.x)},
+                                             {-dy, static_cast<double>(a.y - view.top)},
+                                             {dy, static_cast<double>(view.bottom - a.y)}};
+  double enter = 0.0;
+  double leave = 1.0;
+  for (const auto& [towards, room] : sides) {
+    if (towards == 0.0) {
+      if (room < 0.0) return false;
+      continue;
+    }
+    const double t = room / towards;
+    if (towards < 0.0)
+      enter = std::max(enter, t);
+    else
+      leave = std::min(leave, t);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
+// Where the world window puts a point too far off to place, on whichever side it lies
+// (WorldToPixelX, WorldToPixelY): a segment to or from it has no direction to be drawn
+// in. In a view of a few metres the coastlines some way off come there.
+constexpr std::int32_t UnplacedPixel = std::numeric_limits<std::int32_t>::max();
+
+bool Placed(PixelPoint p) { return p.x != UnplacedPixel && p.y != UnplacedPixel; }
+
+// A segment from the pen to `to`: drawn when both ends are placed and it meets view,
+// where the kernel paints just its steps on the surface; a segment between far-off
+// points costs no more than these tests. Either way the pen ends at `to` in color, as a
+// drawn line leaves it.
+void SegmentTo(graphics::Screen& screen, const View& view, PixelPoint to, ColorIndex color) {
+  graphics::GraphicsCursor& cursor = screen.cursor;
+  const PixelPoint from{cursor.x, cursor.y};
+  if (Placed(from) && Placed(to) && MeetsView(from, to, view)) {
+    cursor.LineTo(screen.kernel, to.x, to.y, color);
+  } else {
+    screen.kernel.SetLineColor(color);
+    cursor.MoveTo(to.x, to.y);
+  }
 }
 
 std::int32_t Saturated(std::int64_t value) {
@@ -75,8 +155,9 @@ class FileCloser {
 struct FileDrawing {
   graphics::Screen& screen;
   const MapProjection& projection;
-  std::int32_t block = 0;  // StartRecords read so far, counting from 1
-  PixelPoint previous{0, 0};
+  View view;
+  std::int32_t block = 0;    // StartRecords read so far, counting from 1
+  float previousLon = 0.0f;  // radians, of the point shown
   bool previousVisible = false;
   std::array<PixelPoint, BlockPointCapacity> blockPoints{};
   // "lake_1.bin" closes two lakes from the last points of blocks: 18 … 23 make a
@@ -96,13 +177,12 @@ void DrawFilePoint(FileDrawing& drawing, const mapfiles::RunningPosition& positi
   PixelPoint pixel{0, 0};
   drawing.projection.project(shown, pixel.x, pixel.y);
   drawing.blockPoints[index] = pixel;
-  graphics::GraphicsCursor& cursor = drawing.screen.cursor;
-  if (continuesLine && drawing.previousVisible && visible && WithinJumpLimit(drawing.previous, pixel)) {
-    cursor.LineTo(drawing.screen.kernel, pixel.x, pixel.y, color);
+  if (continuesLine && drawing.previousVisible && visible && !AcrossSeam(drawing.previousLon, shown.lon)) {
+    SegmentTo(drawing.screen, drawing.view, pixel, color);
   } else {
-    cursor.MoveTo(pixel.x, pixel.y);
+    drawing.screen.cursor.MoveTo(pixel.x, pixel.y);
   }
-  drawing.previous = pixel;
+  drawing.previousLon = shown.lon;
   drawing.previousVisible = visible;
 }
 
@@ -215,7 +295,7 @@ void DrawMapFile(graphics::Screen& screen, mapfiles::MapFiles& files, const MapP
   mapfiles::OpenPackedFile(reader, fileName, variant);
   const FileCloser closer(reader);
   const bool fillsLakes = fileName == Lake1File;
-  FileDrawing drawing{.screen = screen, .projection = projection};
+  FileDrawing drawing{.screen = screen, .projection = projection, .view = ViewOf(screen.kernel)};
   while (!mapfiles::PackedFileAtEnd(reader)) {
     const mapfiles::StartRecord start = mapfiles::ReadStartRecord(reader);
     ++drawing.block;
@@ -258,7 +338,7 @@ void DrawPolylines(graphics::Screen& screen, const mapfiles::PolylineList& list,
                    const MapProjection& projection, base::ColorIndex color) {
   const auto& [copyPoint, project, isVisible] = projection;
   graphics::GraphicsCursor& cursor = screen.cursor;
-  graphics::DrawingKernel& kernel = screen.kernel;
+  const View view = ViewOf(screen.kernel);
   const std::int32_t lines = std::clamp(count, 0, mapfiles::MaxPolylines);
   for (std::int32_t l = 0; l < lines; ++l) {
     const std::span<const mapfiles::MapPoint> points = Points(list.lines[static_cast<std::size_t>(l)]);
@@ -266,9 +346,10 @@ void DrawPolylines(graphics::Screen& screen, const mapfiles::PolylineList& list,
     mapfiles::MapPoint shown = points[0];
     copyPoint(points[0], shown);
     bool previousVisible = isVisible(shown);
-    PixelPoint previous{0, 0};
-    project(shown, previous.x, previous.y);
-    cursor.MoveTo(previous.x, previous.y);
+    float previousLon = shown.lon;
+    PixelPoint start{0, 0};
+    project(shown, start.x, start.y);
+    cursor.MoveTo(start.x, start.y);
     for (const mapfiles::MapPoint& point : points.subspan(1)) {
       shown = point;
       copyPoint(point, shown);
@@ -278,12 +359,12 @@ void DrawPolylines(graphics::Screen& screen, const mapfiles::PolylineList& list,
       }
       PixelPoint pixel{0, 0};
       project(shown, pixel.x, pixel.y);
-      if (previousVisible && WithinJumpLimit(previous, pixel)) {
-        cursor.LineTo(kernel, pixel.x, pixel.y, color);
+      if (previousVisible && !AcrossSeam(previousLon, shown.lon)) {
+        SegmentTo(screen, view, pixel, color);
       } else {
         cursor.MoveTo(pixel.x, pixel.y);
       }
-      previous = pixel;
+      previousLon = shown.lon;
       previousVisible = true;
     }
   }

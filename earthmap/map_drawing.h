@@ -67,9 +67,9 @@ struct MapData {
 // through its world window) through projection: the coastline files in coastColor,
 // the sea fills, "lake_1.bin" (lines and filled polygons), "lake_2.bin", the borders
 // in borderColor, the graticule and the cities with their names, each as layers asks.
-// Segments whose end points differ by 200 pixels or more in x or y are not drawn. A
-// map file that is missing goes to the missing-map-file handler of map.files, which
-// does not return; a damaged one raises base::IoError.
+// A segment across the ±180° seam is not drawn; every other one is, as far as it lies
+// on the surface, at any scale. A map file that is missing goes to the missing-map-file
+// handler of map.files, which does not return; a damaged one raises base::IoError.
 void DrawEarthMap(graphics::Screen& screen, MapData& map, const MapProjection& projection, const MapLayers& layers);
 
 }  // namespace earthmap

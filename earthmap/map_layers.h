@@ -18,12 +18,6 @@
 
 namespace earthmap {
 
-// A segment is drawn only when its end points differ by less than this in x and in y;
-// otherwise the pen just moves. A line that leaves the map on one side and comes back
-// on the other (a coastline crossing 180° in a longitude–latitude projection) would
-// else be drawn right across the map.
-inline constexpr std::int32_t MapJumpLimit = 200;  // pixels
-
 // Pixel points of one block of a packed file: the start point and up to 1023 more.
 inline constexpr std::size_t BlockPointCapacity = mapfiles::MaxDeltaCount + 2;
 
@@ -48,15 +42,18 @@ inline constexpr std::array<SeaPlace, 7> SeaPlaces = {{
 }};
 
 // Draws the packed map file fileName in color on screen through projection, block by
-// block as it is decoded. A segment with a hidden end, or one whose
-// ends lie MapJumpLimit pixels or more apart in x or y, is not drawn and the pen just
-// moves; hidden points are still projected and the pen moves to them. A block with
-// StartFlag 0 continues the line of the block before; every file begins with the pen
-// moved. "lake_1.bin" (that name exactly) also fills,
-// in the fill colour as it is, without outline, each block's polygon of its first n
-// points (start point and the first n − 1 decoded ones, n its DeltaRecords), a hexagon
-// from the last points of blocks 18 … 23 after block 26 and a triangle from those of
-// blocks 79 … 81 after block 83. A word-variant file ("_0" in the name) that is
+// block as it is decoded. A segment with a hidden end, or one across the ±180° seam
+// (its ends more than 180° of longitude apart once longitudes east of 180° count as
+// west of 0°), is not drawn and the pen just moves; hidden points are still projected
+// and the pen moves to them. Every other segment is drawn as far as it lies on the
+// surface; one that misses the surface, or has an end at x or y 2147483647 (where
+// the world window puts a point too far off to place), only moves the pen. A block
+// with StartFlag 0 continues the line of the block before, one with StartFlag 1
+// starts a new line; every file begins with the pen moved. "lake_1.bin" (that name
+// exactly) also fills, in the fill colour as it is, without outline, each block's
+// polygon of its first n points (start point and the first n − 1 decoded ones, n its
+// DeltaRecords), a hexagon from the last points of blocks 18 … 23 after block 26 and a
+// triangle from those of blocks 79 … 81 after block 83. A word-variant file ("_0" in the name) that is
 // missing is written first from the loaded coastlines (LoadCoastlines, then
 // WritePackedCoastlines to "ERDE_0.BIN"). A file that is still missing is reported
 // through the handler of files (MissingMapFileMessage), which ends the program. A
@@ -87,8 +84,8 @@ void FreeGraticule(MapDrawing& drawing);
 // Draws the first count Polylines of list in color on screen through projection. Point 0 of each is projected and
 // the pen moved there, visible or not. A later point that isVisible rejects is not
 // projected and leaves the pen where it is; the next visible point then begins a new
-// line. A segment is drawn only between two visible points less than MapJumpLimit
-// apart in x and in y.
+// line. A segment between two visible points is drawn, as far as it lies on the
+// surface, unless it crosses the ±180° seam, as in DrawMapFile.
 void DrawPolylines(graphics::Screen& screen, const mapfiles::PolylineList& list, std::int32_t count,
                    const MapProjection& projection, base::ColorIndex color);
 

@@ -536,6 +536,8 @@ std::int32_t DrawingKernel::ScreenWidth() const { return state_.screenWidth; }
 
 std::int32_t DrawingKernel::ScreenHeight() const { return state_.screenHeight; }
 
+std::int32_t DrawingKernel::LineWidth() const { return state_.penWidth; }
+
 const Palette& DrawingKernel::Colors() const { return state_.palette; }
 
 QRgb DrawingKernel::FillColor() const { return state_.fillColor; }

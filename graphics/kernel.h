@@ -153,6 +153,7 @@ class DrawingKernel {
   PixelPoint TextCursor() const;
   std::int32_t ScreenWidth() const;
   std::int32_t ScreenHeight() const;
+  std::int32_t LineWidth() const;  // pixels, at least 1
   const Palette& Colors() const;
   QRgb FillColor() const;
   bool OutlineOn() const;

@@ -277,26 +277,36 @@ TEST_F(MapDrawingTest, MissingMapFileReachesTheHandlerWithItsName) {
   EXPECT_EQ(cases[4].message.size(), 68u);
 }
 
-TEST_F(MapDrawingTest, SegmentsOf200PixelsOrMoreAreNotDrawnButThePenMoves) {
+// However long, a segment paints what the kernel's line between its ends paints, on
+// the surface only; one that misses the surface paints nothing. Either way the pen
+// ends at the segment's end.
+TEST_F(MapDrawingTest, SegmentsOfAnyLengthAreDrawnAsFarAsTheyLieOnTheSurface) {
   struct Case {
     const char* name;
     std::vector<PixelPoint> points;  // one block
-    int painted;                     // pixels
+    int painted;                     // pixels; -1: some
+    std::int32_t penWidth = 1;
+    bool asTheKernelDrawsIt = true;  // as DrawLine between the points paints
   };
   const Case cases[] = {
       {"199 right", {{10, 10}, {209, 10}}, 199},
-      {"200 right", {{10, 10}, {210, 10}}, 0},
-      {"199 left", {{209, 10}, {10, 10}}, 199},
-      {"199 down", {{10, 10}, {10, 209}}, 199},
-      {"200 down", {{10, 10}, {10, 210}}, 0},
-      {"200 up", {{10, 210}, {10, 10}}, 0},
-      {"199 in both", {{10, 10}, {209, 209}}, 199},
-      {"across the whole integer range", {{Min, 10}, {Max, 10}}, 0},
-      {"the next segment starts where the pen went", {{10, 10}, {210, 10}, {215, 10}}, 5},
+      {"200 right", {{10, 10}, {210, 10}}, 200},
+      {"beyond the right edge", {{10, 10}, {5000, 10}}, Width - 10},
+      {"up from far below", {{10, 5000}, {10, 10}}, Height - 11},
+      {"along a row, from the far left to the far right", {{Min, 10}, {Max - 1, 10}}, Width},
+      {"both ends far off, through the surface", {{-3000, -3000}, {3000, 3000}}, Height},
+      {"both ends far off, past a corner", {{-3000, 100}, {100, -3000}}, 0},
+      {"far off above the surface", {{-50000, -40}, {50000, -60}}, 0},
+      {"missing the corner by a third of a pixel, yet painting it", {{-1, 1}, {1, -2}}, 1},
+      {"a wide pen reaching in from above", {{-10, -2}, {500, -2}}, -1, 5},
+      {"the next segment starts where the pen went", {{10, 10}, {10, -900}, {15, 10}}, 21},
+      // The world window's mark of a point too far off to place.
+      {"to or from an unplaced point", {{10, 10}, {Max, 10}, {20, 20}, {20, Max}, {-Max, 30}}, 0, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     image_.fill(White);
+    screen_.kernel.SetLineWidth(c.penWidth);
     std::vector<std::uint8_t> bytes;
     AppendBlock(bytes, true, static_cast<std::int32_t>(c.points.size()) - 1);
     WriteBytes("grenze_1.bin", bytes);
@@ -305,10 +315,27 @@ TEST_F(MapDrawingTest, SegmentsOf200PixelsOrMoreAreNotDrawnButThePenMoves) {
     Layers layers;
     layers.borders = true;
     Draw(script, layers);
-    EXPECT_EQ(Count(image_, White), Width * Height - c.painted);
     EXPECT_EQ(screen_.cursor.x, c.points.back().x);
     EXPECT_EQ(screen_.cursor.y, c.points.back().y);
+    const int painted = Width * Height - Count(image_, White);
+    if (c.painted >= 0) {
+      EXPECT_EQ(painted, c.painted);
+    } else {
+      EXPECT_GT(painted, 0);
+    }
+
+    if (!c.asTheKernelDrawsIt) continue;
+    QImage expected(Width, Height, QImage::Format_RGB32);
+    expected.fill(White);
+    graphics::DrawingKernel kernel;
+    kernel.Bind(&expected, Width, Height, QFont());
+    kernel.InitPalette();
+    kernel.SetLineWidth(c.penWidth);
+    for (std::size_t i = 1; i < c.points.size(); ++i)
+      kernel.DrawLine(c.points[i - 1].x, c.points[i - 1].y, c.points[i].x, c.points[i].y, base::ColorLightRed);
+    EXPECT_TRUE(image_ == expected);
   }
+  screen_.kernel.SetLineWidth(1);
 }
 
 TEST_F(MapDrawingTest, BlockWithStartFlagZeroContinuesTheLineBefore) {
@@ -325,7 +352,8 @@ TEST_F(MapDrawingTest, BlockWithStartFlagZeroContinuesTheLineBefore) {
       {"StartFlag 1: never joined", true, {}, 30, "..........##########..........##########.........."},
       {"end of the first block hidden", false, {1}, 30, "..............................##########.........."},
       {"start of the second block hidden", false, {2}, 30, "..........##########.............................."},
-      {"second block 200 pixels away", false, {}, 220, "..........##########.............................."},
+      {"second block far away", false, {}, 2000, "..........########################################"},
+      {"second block far away, StartFlag 1", true, {}, 2000, "..........##########.............................."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -342,6 +370,77 @@ TEST_F(MapDrawingTest, BlockWithStartFlagZeroContinuesTheLineBefore) {
     Draw(script, layers);
     EXPECT_EQ(script.projected.size(), 4u);  // hidden points are projected too
     EXPECT_EQ(Row(image_, 10, 0, 50), c.row);
+  }
+}
+
+// A line at 10° N on the whole earth at a degree to a pixel, longitudes east of 180°
+// shown west of 0° as the scene shows them, its points 5° apart and stored as they
+// run, beyond 180° or 360° or below 0° where the line goes on across them. Across
+// ±180° the line breaks, in a packed file of either variant and in a polyline; across
+// 0° it does not.
+TEST_F(MapDrawingTest, LineBreaksWhereItCrossesThe180DegreeSeam) {
+  enum class Source { NibbleFile, WordFile, Polylines };
+  struct Case {
+    const char* name;
+    Source source;
+    long double fromDeg, toDeg;
+    bool acrossSeam;
+  };
+  const Case cases[] = {
+      {"nibble file, east across 180°", Source::NibbleFile, 170.0L, 190.0L, true},
+      {"word file, east across 180°", Source::WordFile, 170.0L, 190.0L, true},
+      {"word file, west across 180°", Source::WordFile, 190.0L, 170.0L, true},
+      {"polyline, east across 180°", Source::Polylines, 170.0L, 190.0L, true},
+      {"nibble file, east across 0°", Source::NibbleFile, -10.0L, 10.0L, false},
+      {"word file, east across 360°", Source::WordFile, 350.0L, 370.0L, false},
+      {"word file, west across 0°", Source::WordFile, 10.0L, -10.0L, false},
+      {"polyline, east across 360°", Source::Polylines, 350.0L, 370.0L, false},
+  };
+  screen_.world.SetViewport(0, 360, 0, 180);
+  screen_.world.SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
+  const graphics::WorldWindow& world = screen_.world;
+  const MapProjection lonLat{
+      .copyPoint = [](const mapfiles::MapPoint& s, mapfiles::MapPoint& d) { d = s; },
+      .project =
+          [&world](const mapfiles::MapPoint& p, std::int32_t& x, std::int32_t& y) {
+            const long double lon = p.lon > astro::Pi ? p.lon - astro::TwoPi : p.lon;
+            x = world.WorldToPixelX(lon / astro::DegreeFactor);
+            y = world.WorldToPixelY(p.lat / astro::DegreeFactor);
+          },
+      .isVisible = [](const mapfiles::MapPoint&) { return true; },
+  };
+  constexpr int Row10North = 80;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    image_.fill(White);
+    std::vector<mapfiles::MapPoint> points;
+    const long double step = c.toDeg > c.fromDeg ? 5.0L : -5.0L;
+    for (int i = 0; i <= 4; ++i)
+      points.push_back(mapfiles::MapPointAt((c.fromDeg + i * step) * astro::DegreeFactor, 10.0L * astro::DegreeFactor));
+    if (c.source == Source::Polylines) {
+      auto list = std::make_unique<mapfiles::PolylineList>();
+      list->lines[0] = mapfiles::MakePolyline(points);
+      list->count = 1;
+      DrawPolylines(screen_, *list, list->count, lonLat, base::ColorBlack);
+    } else {
+      const bool word = c.source == Source::WordFile;
+      std::vector<std::uint8_t> bytes;
+      ASSERT_TRUE(mapfiles::EncodePackedLine(
+          points, word ? mapfiles::PackedVariant::Word : mapfiles::PackedVariant::Nibble, true, bytes));
+      WriteBytes(word ? "ERDE_0.BIN" : "grenze_1.bin", bytes);
+      DrawEarthMap(screen_, *map_, lonLat, {.coastFileCount = word ? 0 : -1, .borders = !word});
+    }
+    if (c.acrossSeam) {
+      // 170° E … 180° at x = 350 … 360, 180° … 170° W at x = 0 … 10, nothing between.
+      EXPECT_NE(image_.pixel(352, Row10North), White);
+      EXPECT_NE(image_.pixel(5, Row10North), White);
+      EXPECT_EQ(InkBox(image_, QRect(12, 0, 337, Height)), QRect());
+    } else {
+      // 10° W … 10° E at x = 170 … 190.
+      EXPECT_EQ(Row(image_, Row10North, 171, 190), std::string(19, '#'));
+      EXPECT_EQ(InkBox(image_, QRect(0, 0, 168, Height)), QRect());
+      EXPECT_EQ(InkBox(image_, QRect(193, 0, Width - 193, Height)), QRect());
+    }
   }
 }
 
@@ -515,12 +614,12 @@ TEST_F(MapDrawingTest, HiddenPointBreaksAPolylineAndIsNotProjected) {
        4,
        40,
        "..........##########..........##########...................."},
-      {"a jump of 200 pixels",
-       {{10, 20, 220, 225}},
+      {"a long segment",
+       {{10, 20, 2200, 2205}},
        {},
        4,
-       225,
-       "..........##########........................................"},
+       2205,
+       "..........##################################################"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -630,11 +729,13 @@ TEST(Graticule, RebuildsOnlyForAnotherStepAndRefusesUnusableSteps) {
 }
 
 TEST_F(MapDrawingTest, GraticuleIsBuiltOnceAndDrawnAgainWithItsFirstStep) {
-  // 5° of longitude and latitude to a pixel, north up, 10 pixels from the corner.
+  // 5° of longitude and latitude to a pixel, north up, 180° W 10 pixels from the
+  // corner; longitudes east of 180° are shown west of 0°.
   int projections = 0;
   const ProjectProc lonLat = [&projections](const mapfiles::MapPoint& p, std::int32_t& x, std::int32_t& y) {
     ++projections;
-    x = 10 + static_cast<std::int32_t>(std::lround(p.lon / astro::DegreeFactor / 5.0L));
+    const long double lon = p.lon > astro::Pi ? p.lon - astro::TwoPi : p.lon;
+    x = 10 + static_cast<std::int32_t>(std::lround((lon / astro::DegreeFactor + 180.0L) / 5.0L));
     y = 10 + static_cast<std::int32_t>(std::lround((90.0L - p.lat / astro::DegreeFactor) / 5.0L));
   };
   const CopyPointProc copy = [](const mapfiles::MapPoint& s, mapfiles::MapPoint& d) { d = s; };
@@ -645,9 +746,10 @@ TEST_F(MapDrawingTest, GraticuleIsBuiltOnceAndDrawnAgainWithItsFirstStep) {
   Draw(copy, lonLat, always, layers);
   EXPECT_EQ(projections, 74 * 37);
   const QImage fiveDegrees = image_;
-  // The polar circles run along the map's top and bottom edges.
-  EXPECT_EQ(Row(image_, 10, 10, 81), std::string(71, '#'));
-  EXPECT_EQ(Row(image_, 46, 10, 81), std::string(71, '#'));
+  // The polar circles run along the map's top and bottom edges, from their first
+  // sample east of the seam, 170° W, to 180°.
+  EXPECT_EQ(Row(image_, 10, 12, 82), std::string(70, '#'));
+  EXPECT_EQ(Row(image_, 46, 12, 82), std::string(70, '#'));
   EXPECT_EQ(image_.pixel(40, 20), Colour(base::ColorLightGray));
 
   image_.fill(White);

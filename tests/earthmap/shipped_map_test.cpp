@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QFont>
 #include <QFontInfo>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 
 #include <gtest/gtest.h>
@@ -27,46 +30,54 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int Width = 720;  // half a degree per pixel
-constexpr int Height = 360;
-
-// The shipped world map, drawn at low resolution in longitude and latitude with every
-// point visible: coastlines, borders and both lake files; no cities, whose labels
-// would depend on font rasterisation.
+// The shipped map files in the working directory, drawn into a white image in a
+// longitude–latitude projection through the world window, every point visible and
+// longitudes east of 180° shown west of 0°, as the scene shows them.
 class ShippedMap : public mapfiles::testing::InTemporaryDirectory {
  protected:
   void SetUp() override {
     InTemporaryDirectory::SetUp();
     for (const char* name : {"ERDE_1.BIN", "grenze_1.bin", "lake_1.bin", "lake_2.bin"})
       fs::copy_file(fs::path(SONNENPFAD_DATA_DIR) / name, name);
-    image = QImage(Width, Height, QImage::Format_RGB32);
+  }
+
+  void Bind(int width, int height) {
+    image = QImage(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
-    screen.kernel.Bind(&image, Width, Height, QFont("System"));
+    screen.kernel.Bind(&image, width, height, QFont("System"));
     screen.kernel.InitPalette();
-    screen.world.SetViewport(0, Width - 1, 0, Height - 1);
-    screen.world.SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
+    screen.world.SetViewport(0, width - 1, 0, height - 1);
+  }
+
+  MapProjection LonLat() const {
+    const graphics::WorldWindow& world = screen.world;
+    return {
+        .copyPoint = [](const mapfiles::MapPoint& from, mapfiles::MapPoint& to) { to = from; },
+        .project =
+            [&world](const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y) {
+              long double lon = point.lon;
+              if (lon > astro::Pi) lon -= astro::TwoPi;
+              x = world.WorldToPixelX(lon / astro::DegreeFactor);
+              y = world.WorldToPixelY(point.lat / astro::DegreeFactor);
+            },
+        .isVisible = [](const mapfiles::MapPoint&) { return true; },
+    };
   }
 
   QImage image;
   graphics::Screen screen;
 };
 
+// The whole earth at half a degree per pixel: coastlines, borders and both lake
+// files; no cities, whose labels would depend on font rasterisation.
 TEST_F(ShippedMap, RendersAsTheReferenceImage) {
-  const graphics::WorldWindow& world = screen.world;
-  const MapProjection lonLat{
-      .copyPoint = [](const mapfiles::MapPoint& from, mapfiles::MapPoint& to) { to = from; },
-      .project =
-          [&world](const mapfiles::MapPoint& point, std::int32_t& x, std::int32_t& y) {
-            long double lon = point.lon;
-            if (lon > astro::Pi) lon -= astro::TwoPi;
-            x = world.WorldToPixelX(lon / astro::DegreeFactor);
-            y = world.WorldToPixelY(point.lat / astro::DegreeFactor);
-          },
-      .isVisible = [](const mapfiles::MapPoint&) { return true; },
-  };
+  constexpr int Width = 720;
+  constexpr int Height = 360;
+  Bind(Width, Height);
+  screen.world.SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
   MapData map;
   DrawEarthMap(
-      screen, map, lonLat,
+      screen, map, LonLat(),
       {.coastFileCount = 1, .lake1 = true, .lake2 = true, .borders = true, .borderColor = base::ColorLightRed});
   const QString reference = QStringLiteral(SONNENPFAD_TEST_DATA_DIR "/shipped_world_map.png");
   QImage expected(reference);
@@ -163,6 +174,82 @@ TEST_F(ShippedCities, KeepTheLargestOfEachContinentAndTheCapitalsOfTheMostPopulo
   for (const Continent& c : continents)
     for (const char* name : c.largest) EXPECT_TRUE(Listed(name)) << name << ", " << c.name;
   for (const char* name : capitals) EXPECT_TRUE(Listed(name)) << name;
+}
+
+// A 40 km view at a coast, 20 pixels to the kilometre, a kilometre east as long as a
+// kilometre north at its centre, as a short walk there sees the world map. One record
+// of the coastline file moves several kilometres, so most segments in view run far
+// beyond it, and many start and end outside it. Every segment of the file that runs
+// through the view, the joins of blocks with StartFlag 0 included, leaves its ink
+// there: at the middle of its part inside the view, within a pixel.
+TEST_F(ShippedMap, EverySegmentOfTheCoastThroughA40KmViewIsDrawn) {
+  constexpr int Side = 800;                      // pixels
+  constexpr long double KmPerDegree = 111.195L;  // of latitude
+  constexpr int Margin = 2;                      // pixels kept from the edges when sampling
+  struct Case {
+    const char* name;
+    long double lonDeg, latDeg;
+  };
+  const Case cases[] = {{"Lisbon", -9.14L, 38.72L}, {"Copenhagen", 12.57L, 55.68L}};
+  const std::vector<mapfiles::testing::DecodedBlock> blocks =
+      mapfiles::testing::DecodePackedFile("ERDE_1.BIN", mapfiles::PackedVariant::Nibble);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bind(Side, Side);
+    const long double halfLat = 20.0L / KmPerDegree;
+    const long double halfLon = halfLat / std::cos(c.latDeg * astro::DegreeFactor);
+    screen.world.SetWorld(c.lonDeg - halfLon, c.lonDeg + halfLon, c.latDeg - halfLat, c.latDeg + halfLat);
+    const MapProjection projection = LonLat();
+    MapData map;
+    DrawEarthMap(screen, map, projection, {.coastFileCount = 1, .coastColor = base::ColorBlack});
+    const QRgb coast = screen.kernel.Colors()[static_cast<std::size_t>(base::ColorBlack)];
+
+    const auto pixelOf = [&projection](std::pair<float, float> lonLat) {
+      const mapfiles::MapPoint point = mapfiles::MapPointAt(lonLat.first, lonLat.second);
+      QPoint pixel;
+      projection.project(point, pixel.rx(), pixel.ry());
+      return QPointF(pixel);
+    };
+    const QRectF inner(Margin, Margin, Side - 1 - 2 * Margin, Side - 1 - 2 * Margin);
+    // Samples half a pixel apart along the segment; the middle one of those inside.
+    const auto middleInside = [&inner](QPointF a, QPointF b) -> std::optional<QPoint> {
+      if (!QRectF(a, b).normalized().intersects(inner.adjusted(-1, -1, 1, 1))) return std::nullopt;
+      const int steps = static_cast<int>(std::ceil(std::hypot(b.x() - a.x(), b.y() - a.y()) * 2.0)) + 1;
+      std::vector<QPoint> inside;
+      for (int i = 0; i <= steps; ++i) {
+        const QPointF p = a + (b - a) * (static_cast<double>(i) / steps);
+        if (inner.contains(p)) inside.push_back(p.toPoint());
+      }
+      if (inside.empty()) return std::nullopt;
+      return inside[inside.size() / 2];
+    };
+    const auto inkNear = [&](QPoint p) {
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (image.pixel(p.x() + dx, p.y() + dy) == coast) return true;
+      return false;
+    };
+
+    int segmentsInView = 0;
+    std::optional<QPointF> previous;
+    for (const mapfiles::testing::DecodedBlock& block : blocks) {
+      if (block.startFlag) previous.reset();
+      for (const std::pair<float, float>& point : block.points) {
+        const QPointF pixel = pixelOf(point);
+        if (previous) {
+          if (const std::optional<QPoint> sample = middleInside(*previous, pixel)) {
+            ++segmentsInView;
+            EXPECT_TRUE(inkNear(*sample)) << "segment from (" << previous->x() << ", " << previous->y() << ") to ("
+                                          << pixel.x() << ", " << pixel.y() << ")";
+          }
+        }
+        previous = pixel;
+      }
+    }
+    // The coastline crosses the view; near its middle the old drawing kept only a few
+    // strokes.
+    EXPECT_GE(segmentsInView, 5);
+  }
 }
 
 }  // namespace
