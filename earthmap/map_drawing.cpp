@@ -12,10 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include <QPointF>
+#include <QRectF>
+
 #include "astro/extended_trig.h"
 #include "astro/maths.h"
 #include "base/files.h"
 #include "earthmap/map_layers.h"
+#include "graphics/clipping.h"
 #include "mapfiles/packed_reader.h"
 #include "mapfiles/packed_writer.h"
 
@@ -80,36 +84,19 @@ unsigned Outcode(PixelPoint p, const View& view) {
 }
 
 // Whether the segment from a to b meets view. Most segments have an end inside it or
-// both ends beyond one of its sides; the others go through Liang–Barsky: the part of
-// the segment inside each side's half-plane, narrowed side by side, is not empty.
-// Exact in double for 32-bit ends.
+// both ends beyond one of its sides; the others are clipped to it. Exact in double for
+// 32-bit ends.
 bool MeetsView(PixelPoint a, PixelPoint b, const View& view) {
   const unsigned codeA = Outcode(a, view);
   if (codeA == 0) return true;
   const unsigned codeB = Outcode(b, view);
   if (codeB == 0) return true;
   if ((codeA & codeB) != 0) return false;
-  const double dx = static_cast<double>(b.x) - a.x;
-  const double dy = static_cast<double>(b.y) - a.y;
-  const std::pair<double, double> sides[] = {{-dx, static_cast<double>(a.x - view.left)},
-                                             {dx, static_cast<double>(view.right - a.x)},
-                                             {-dy, static_cast<double>(a.y - view.top)},
-                                             {dy, static_cast<double>(view.bottom - a.y)}};
-  double enter = 0.0;
-  double leave = 1.0;
-  for (const auto& [towards, room] : sides) {
-    if (towards == 0.0) {
-      if (room < 0.0) return false;
-      continue;
-    }
-    const double t = room / towards;
-    if (towards < 0.0)
-      enter = std::max(enter, t);
-    else
-      leave = std::min(leave, t);
-    if (enter > leave) return false;
-  }
-  return true;
+  QPointF from(a.x, a.y);
+  QPointF to(b.x, b.y);
+  const QRectF box(QPointF(static_cast<double>(view.left), static_cast<double>(view.top)),
+                   QPointF(static_cast<double>(view.right), static_cast<double>(view.bottom)));
+  return graphics::ClipSegment(from, to, box);
 }
 
 // Where the world window puts a point too far off to place, on whichever side it lies

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include "graphics/bitmap_file.h"
+#include "graphics/clipping.h"
 #include "graphics/flood_fill.h"
 
 namespace graphics {
@@ -134,32 +135,6 @@ void ForEachLinePixel(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::in
       ++quotient;
     }
   }
-}
-
-// Cuts the segment a–b to box (Liang–Barsky); false when nothing of it lies inside.
-bool ClipSegment(QPointF& a, QPointF& b, const QRectF& box) {
-  double enter = 0.0;
-  double leave = 1.0;
-  const double dx = b.x() - a.x();
-  const double dy = b.y() - a.y();
-  const std::pair<double, double> sides[] = {
-      {-dx, a.x() - box.left()}, {dx, box.right() - a.x()}, {-dy, a.y() - box.top()}, {dy, box.bottom() - a.y()}};
-  for (const auto& [towards, room] : sides) {
-    if (towards == 0.0) {
-      if (room < 0.0) return false;
-      continue;
-    }
-    const double t = room / towards;
-    if (towards < 0.0)
-      enter = std::max(enter, t);
-    else
-      leave = std::min(leave, t);
-    if (enter > leave) return false;
-  }
-  const QPointF start = a;
-  a = start + enter * QPointF(dx, dy);
-  b = start + leave * QPointF(dx, dy);
-  return true;
 }
 
 // Cuts a closed polygon to box (Sutherland–Hodgman, one side of the box after the
