@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "base/latin1.h"
 #include "base/message_text.h"
 
 namespace base {
@@ -34,6 +35,8 @@ class IoError : public std::runtime_error {
   const std::string& fileName() const { return fileName_; }
   const std::string& operation() const { return operation_; }
   const std::string& detail() const { return detail_; }
+  // The reason in UTF-8, for the calculator's messages.
+  std::string detailUtf8() const { return Latin1ToUtf8(detail_); }
 
  private:
   std::string fileName_;

@@ -6,7 +6,6 @@
 #include <variant>
 
 #include "base/io_error.h"
-#include "base/latin1.h"
 #include "base/message_text.h"
 #include "base/replacing_file.h"
 #include "cli/options.h"
@@ -34,9 +33,6 @@ int Delivered(std::ostream& out, std::ostream& err) {
 std::string TrackProblem(const std::string& path, const std::string& reason) {
   return "--track " + base::EscapedText(path) + ": Datei kann nicht geschrieben werden (" + reason + ")";
 }
-
-// The reason of an IoError in UTF-8: the program's own texts are Latin-1.
-std::string ReasonOf(const base::IoError& error) { return base::Latin1ToUtf8(error.detail()); }
 
 // The track writer's points, and after each a look at the file's writes, so that a
 // full disk or a file size limit stops the walk at once (an IoError out of RunWalk)
@@ -68,7 +64,7 @@ int RunWalkCommand(const WalkOptions& options, std::ostream& out, std::ostream& 
     try {
       trackFile.emplace(options.trackPath);
     } catch (const base::IoError& error) {
-      Complain(err, TrackProblem(options.trackPath, ReasonOf(error)));
+      Complain(err, TrackProblem(options.trackPath, error.detailUtf8()));
       return ExitWriteFailed;
     }
     trackWriter = MakeTrackWriter(options.trackFormat, trackFile->File(), TrackInfo{options.journey.date});
@@ -87,7 +83,7 @@ int RunWalkCommand(const WalkOptions& options, std::ostream& out, std::ostream& 
     return error.kind() == PictureError::Kind::MapFile ? ExitMapFile : ExitWriteFailed;
   } catch (const base::IoError& error) {
     // The track could not be written: the walk stops there, the temporary file goes.
-    Complain(err, TrackProblem(options.trackPath, ReasonOf(error)));
+    Complain(err, TrackProblem(options.trackPath, error.detailUtf8()));
     return ExitWriteFailed;
   }
 
@@ -102,7 +98,7 @@ int RunWalkCommand(const WalkOptions& options, std::ostream& out, std::ostream& 
     try {
       trackFile->Commit();
     } catch (const base::IoError& error) {
-      Complain(err, TrackProblem(options.trackPath, ReasonOf(error)));
+      Complain(err, TrackProblem(options.trackPath, error.detailUtf8()));
       return ExitWriteFailed;
     }
   }

@@ -44,10 +44,6 @@ PictureError CannotWrite(const char* option, const std::string& path, const std:
                                                      ": Datei kann nicht geschrieben werden (" + reason + ")");
 }
 
-// The reason an IoError of the window's drawing gives, in the calculator's UTF-8:
-// the window's own texts are Latin-1.
-std::string ReasonOf(const base::IoError& error) { return base::Latin1ToUtf8(error.detail()); }
-
 void IgnoreMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 class OffscreenPictureScreen final : public PictureScreen {
@@ -102,7 +98,7 @@ class OffscreenPictureScreen final : public PictureScreen {
       try {
         kernel.SaveScreenBitmap(options_.bmpPath, 0, 0, kernel.GetMaxX(), kernel.GetMaxY());
       } catch (const base::IoError& error) {
-        throw CannotWrite("--bmp", options_.bmpPath, ReasonOf(error));
+        throw CannotWrite("--bmp", options_.bmpPath, error.detailUtf8());
       }
     }
   }
@@ -118,7 +114,7 @@ class OffscreenPictureScreen final : public PictureScreen {
       std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), file.File());
       file.Commit();
     } catch (const base::IoError& error) {
-      throw CannotWrite("--png", path, ReasonOf(error));
+      throw CannotWrite("--png", path, error.detailUtf8());
     }
   }
 
