@@ -22,6 +22,7 @@ ProgramPaths DeriveProgramPaths(std::string_view executablePath) {
     paths.programName = std::string(fileName);
     paths.helpTextFile = std::string(executablePath) + ".txt";
   }
+  paths.installedDataFolder = std::string(executablePath.substr(0, nameStart)) + SONNENPFAD_DATA_FROM_BIN;
   return paths;
 }
 
