@@ -281,6 +281,14 @@ bool Empty(const DetailTile& tile) { return tile.shores.empty() && tile.lines.em
 
 }  // namespace
 
+bool AlongTileEdge(const DetailTile& tile, const DetailPoint& a, const DetailPoint& b) {
+  const auto onEdge = [](float value, std::int16_t low) {
+    return value == static_cast<float>(low) || value == static_cast<float>(low + 1);
+  };
+  return (a.lonDeg == b.lonDeg && onEdge(a.lonDeg, tile.west)) ||
+         (a.latDeg == b.latDeg && onEdge(a.latDeg, tile.south));
+}
+
 DetailMap::DetailMap(std::string path) : path_(std::move(path)) {
   base::OpenedFile opened = base::OpenRegularFile(path_);
   if (!opened.stream) throw base::IoError(path_, "gelesen", opened.reason);

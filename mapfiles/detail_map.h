@@ -35,6 +35,8 @@ enum class Surface : std::uint8_t { Water = 0, Land = 1 };
 // GSHHG counts it: 1 land, 2 lake, 3 island in a lake, 4 pond on such an island.
 // Odd levels enclose land, even ones water; a tile's rings are stored by rising
 // level, so filling them in that order over the tile's ground paints the surface.
+// Where the clipping cut a ring, its sides run along the tile's edges: no shoreline,
+// which a drawing of the shores leaves out (AlongTileEdge).
 struct ShorePolygon {
   std::uint8_t level;
   std::vector<DetailPoint> ring;
@@ -69,6 +71,10 @@ struct DetailTile {
   std::vector<DetailLine> lines;
   std::vector<DetailTown> towns;  // by falling population
 };
+
+// Whether the side a … b of one of the tile's rings runs along the tile's edge, where
+// the clipping closed the ring. Points on an edge hold its degree exactly.
+bool AlongTileEdge(const DetailTile& tile, const DetailPoint& a, const DetailPoint& b);
 
 // A box in degrees, west < east and south < north, within −180 … 180 and −90 … 90.
 struct DetailBox {

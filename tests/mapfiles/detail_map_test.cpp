@@ -63,6 +63,17 @@ DetailTile Bare(int west, int south, Surface ground) {
   return tile;
 }
 
+TEST(DetailTile, TheSidesThatTheClippingAddedRunAlongTheTilesEdges) {
+  const DetailTile tile = CoastTile();
+  const std::vector<DetailPoint>& ring = tile.shores[0].ring;  // along the south, east and north edges
+  std::vector<bool> along;
+  for (std::size_t i = 0; i < ring.size(); ++i)
+    along.push_back(AlongTileEdge(tile, ring[i], ring[(i + 1) % ring.size()]));
+  EXPECT_EQ(along, (std::vector<bool>{true, true, true, false, false}));
+  EXPECT_FALSE(AlongTileEdge(tile, {-9.5f, 38.5f}, {-9.5f, 38.6f})) << "a meridian inside the tile";
+  EXPECT_FALSE(AlongTileEdge(tile, {-11.0f, 38.5f}, {-11.0f, 38.6f})) << "a meridian beyond the tile";
+}
+
 class DetailMapTest : public InTemporaryFolder {
  protected:
   void SetUp() override {

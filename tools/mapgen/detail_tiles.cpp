@@ -189,9 +189,10 @@ JoinedShores JoinShores(const std::vector<GmtPiece>& pieces) {
       chain.push_back({chain.back().x, pole});
       chain.push_back({chain.front().x, pole});
       ++joined.aroundPole;
+    } else if (closed) {
+      chain.pop_back();  // the start once more
     } else {
-      chain.pop_back();  // the start once more, or where an unclosed chain ended
-      if (!closed) ++joined.unclosed;
+      ++joined.unclosed;
     }
     if (chain.size() >= 3) joined.rings.push_back({first.level, std::move(chain)});
   }
@@ -268,6 +269,7 @@ void TileBuilder::AddLine(mapfiles::LineKind kind, std::uint8_t rank, const std:
     }
     std::sort(cuts.begin(), cuts.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
     for (std::size_t j = 1; j < cuts.size(); ++j) {
+      if (cuts[j].first == cuts[j - 1].first) continue;  // through a tile's corner
       const GeoPoint& p = cuts[j - 1].second;
       const GeoPoint& q = cuts[j].second;
       const int tileX = static_cast<int>(std::floor((p.x + q.x) / 2));
