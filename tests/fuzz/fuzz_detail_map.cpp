@@ -16,7 +16,8 @@ constexpr std::size_t MaxViews = 16;
 
 // Whether the point lies on the tile's square.
 bool OnTile(const mapfiles::DetailTile& tile, const mapfiles::DetailPoint& p) {
-  return p.lonDeg >= tile.west && p.lonDeg <= tile.west + 1 && p.latDeg >= tile.south && p.latDeg <= tile.south + 1;
+  const double west = tile.west, south = tile.south;
+  return p.lonDeg >= west && p.lonDeg <= west + 1 && p.latDeg >= south && p.latDeg <= south + 1;
 }
 
 void CheckTile(const mapfiles::DetailTile& tile, int west, int south) {

@@ -1,6 +1,7 @@
 #include "mapfiles/detail_map.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -203,9 +204,9 @@ TEST_F(DetailMapTest, ADamagedFileIsRefusedNamingIt) {
     return bytes;
   };
   const auto cut = [&valid](std::size_t size) {
-    return std::vector<std::uint8_t>(valid.begin(), valid.begin() + size);
+    return std::vector<std::uint8_t>(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(size));
   };
-  const auto withRecord = [](std::vector<std::uint8_t> record) { return OneTileFile(record); };
+  const auto withRecord = [](const std::vector<std::uint8_t>& record) { return OneTileFile(record); };
   std::vector<std::uint8_t> record = ValidRecord;
   record.push_back(0);
   const std::vector<std::uint8_t> trailing = OneTileFile(record);
