@@ -298,17 +298,17 @@ DetailMap::DetailMap(std::string path) : path_(std::move(path)) {
   if (std::fseek(file_.get(), 0, SEEK_END) != 0) refuse(base::SystemReason(errno));
   const long size = std::ftell(file_.get());
   if (size < 0 || std::fseek(file_.get(), 0, SEEK_SET) != 0) refuse(base::SystemReason(errno));
-  fileSize_ = static_cast<std::uint64_t>(size);
+  const auto fileSize = static_cast<std::uint64_t>(size);
 
   std::array<std::uint8_t, HeaderSize> header{};
-  if (fileSize_ < HeaderSize || std::fread(header.data(), 1, HeaderSize, file_.get()) != HeaderSize)
+  if (fileSize < HeaderSize || std::fread(header.data(), 1, HeaderSize, file_.get()) != HeaderSize)
     refuse("die Datei endet mitten im Kopf");
   if (!std::equal(Magic.begin(), Magic.end(), header.begin())) refuse("keine Detailkarte");
   if (U16At(header, 8) != Version) refuse("Version " + std::to_string(U16At(header, 8)) + ", lesbar ist 1");
   const std::uint32_t count = U32At(header, 12);
   if (count > MaxTiles) refuse(std::to_string(count) + " Kacheln, mehr als die Erde hat");
   const std::uint64_t indexEnd = HeaderSize + std::uint64_t{count} * EntrySize;
-  if (indexEnd > fileSize_) refuse("die Datei endet mitten im Kachelverzeichnis");
+  if (indexEnd > fileSize) refuse("die Datei endet mitten im Kachelverzeichnis");
 
   std::vector<std::uint8_t> entries(count * EntrySize);
   if (std::fread(entries.data(), 1, entries.size(), file_.get()) != entries.size())
@@ -325,7 +325,7 @@ DetailMap::DetailMap(std::string path) : path_(std::move(path)) {
     if (!index_.empty() && std::tie(index_.back().south, index_.back().west) >= std::tie(entry.south, entry.west))
       refuse(where + "nicht nach S\xFC"
                      "den und Westen geordnet");
-    if (entry.offset < indexEnd || std::uint64_t{entry.offset} + entry.length > fileSize_)
+    if (entry.offset < indexEnd || std::uint64_t{entry.offset} + entry.length > fileSize)
       refuse(where + "Kachel au\xDF"
                      "erhalb der Datei");
     index_.push_back(entry);

@@ -43,7 +43,7 @@ struct ShorePolygon {
 };
 
 enum class LineKind : std::uint8_t {
-  River = 0,   // rivers and canals (WDBII), rank 1 = the largest
+  River = 0,   // rivers and canals (WDBII): rank 1 … 4 rivers, 1 = the largest; 8 … 10 canals
   Border = 1,  // national borders (WDBII), rank 1 = settled land borders
 };
 
@@ -91,6 +91,7 @@ class DetailMap {
 
   // Every tile that the box touches, south to north and west to east within a row,
   // decoded; a tile the file does not hold comes back as open water without content.
+  // The reads share the open file: one thread at a time.
   std::vector<DetailTile> ReadTiles(const DetailBox& box) const;
 
   const std::string& path() const { return path_; }
@@ -109,7 +110,6 @@ class DetailMap {
 
   std::string path_;
   base::InputFile file_;           // open while the map lives; ReadTiles seeks in it, from one thread
-  std::uint64_t fileSize_ = 0;     // as when opened
   std::vector<IndexEntry> index_;  // by rising south, then west
 };
 
