@@ -8,10 +8,13 @@
 // populated places that are towns in their own right (the feature codes below) with a
 // known population, whose name has a Latin-1 form of at most 64 bytes: other letters
 // lose their diacritics (ş → s, ı → i); a name without such a form is left out.
+// Where german_names.js gives a city of CITY.DAT its German name, the town has it too,
+// so that both maps name it alike; otherwise the name is GeoNames' own.
 // Deterministic: the same package gives the same bytes.
 'use strict';
 
 const fs = require('fs');
+const germanNames = require('./german_names.js');
 
 const [outFile] = process.argv.slice(2);
 if (!outFile) {
@@ -49,7 +52,7 @@ let count = 0;
 let dropped = 0;
 for (const city of all) {
   if (!townCodes.has(city.featureCode) || !(city.population > 0)) continue;
-  const name = latin1Name(city.name.trim());
+  const name = latin1Name((germanNames[`${city.name}|${city.country}`] || city.name).trim());
   // Control characters and tabs have no place in a name.
   if (name === null || name === '' || /[\u0000-\u001f\u007f-\u009f]/.test(name) ||
       Buffer.from(name, 'latin1').length > MaxNameBytes) {
