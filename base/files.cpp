@@ -29,23 +29,49 @@ int OpenWithoutBlocking(const std::string& fileName) {
   return ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
-// The source of a stream of OpenRegularFile: its descriptor and the bytes it may
-// still give of the size the file had when opened.
+// The source of a stream of OpenRegularFile: its descriptor, the size the file had
+// when opened (the stream's end) and the offset of the next byte to read. Reads go
+// through pread at that offset, so a seek only moves the offset.
 struct BoundedSource {
   int descriptor;
-  std::uint64_t remaining;
+  std::uint64_t size;
+  std::uint64_t position;
 };
 
 ssize_t ReadIn(void* cookie, char* data, std::size_t size) {
   BoundedSource& source = *static_cast<BoundedSource*>(cookie);
-  const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, source.remaining));
+  const std::uint64_t remaining = source.position < source.size ? source.size - source.position : 0;
+  const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, remaining));
   if (wanted == 0) return 0;  // the end of the file as it was
   ssize_t got = 0;
   do {
-    got = ::read(source.descriptor, data, wanted);
+    got = ::pread(source.descriptor, data, wanted, static_cast<off_t>(source.position));
   } while (got < 0 && errno == EINTR);
-  if (got > 0) source.remaining -= static_cast<std::uint64_t>(got);
+  if (got > 0) source.position += static_cast<std::uint64_t>(got);
   return got;  // −1 marks the stream as failed, with errno
+}
+
+// fseek's part: the new offset from the start, the end or the current offset; one
+// before the start is refused (EINVAL), one beyond the end reads nothing.
+int SeekIn(void* cookie, off64_t* offset, int whence) {
+  BoundedSource& source = *static_cast<BoundedSource*>(cookie);
+  off64_t from = 0;
+  if (whence == SEEK_CUR) {
+    from = static_cast<off64_t>(source.position);
+  } else if (whence == SEEK_END) {
+    from = static_cast<off64_t>(source.size);
+  } else if (whence != SEEK_SET) {
+    errno = EINVAL;
+    return -1;
+  }
+  off64_t target = 0;
+  if (__builtin_add_overflow(from, *offset, &target) || target < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  source.position = static_cast<std::uint64_t>(target);
+  *offset = target;
+  return 0;
 }
 
 int CloseIn(void* cookie) {
@@ -79,8 +105,8 @@ OpenedFile OpenRegularFile(const std::string& fileName) {
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return refuse(SystemReason(errno));
 
-  auto source = std::make_unique<BoundedSource>(BoundedSource{fd, static_cast<std::uint64_t>(status.st_size)});
-  std::FILE* stream = ::fopencookie(source.get(), "rb", {ReadIn, nullptr, nullptr, CloseIn});
+  auto source = std::make_unique<BoundedSource>(BoundedSource{fd, static_cast<std::uint64_t>(status.st_size), 0});
+  std::FILE* stream = ::fopencookie(source.get(), "rb", {ReadIn, nullptr, SeekIn, CloseIn});
   if (stream == nullptr) return refuse(SystemReason(errno));
   static_cast<void>(source.release());  // the stream owns it now; CloseIn frees it
   // One owner reads the stream from one thread. The lock that the C library would

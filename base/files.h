@@ -39,8 +39,8 @@ struct OpenedFile {
 // without blocking and tested with fstat before a byte is read, so a named pipe
 // without a writer or a device (a link to /dev/zero) is refused at once instead of
 // hanging the reader or feeding it without end. The stream ends after the size the
-// file had when it was opened, even when the file grows while it is read. Never
-// throws.
+// file had when it was opened, even when the file grows while it is read; it seeks
+// (fseek), and beyond that size it reads nothing. Never throws.
 OpenedFile OpenRegularFile(const std::string& fileName);
 
 // One line of a text file, as ReadTextLine gives it.

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/files.h"
+
 // The detail map: shorelines, rivers, borders and towns for walks of a few dozen
 // kilometres, in tiles of one degree of longitude by one degree of latitude, so
 // that a view reads only the few tiles it touches.
@@ -88,8 +90,21 @@ class DetailMap {
   const std::string& path() const { return path_; }
 
  private:
+  // Where a stored tile's record lies in the file (detail_map.cpp describes the index).
+  struct IndexEntry {
+    std::int16_t west;
+    std::int16_t south;
+    Surface ground;
+    std::uint32_t offset;  // bytes from the file's start
+    std::uint32_t length;  // bytes; 0 for bare ground
+  };
+
+  DetailTile ReadTile(const IndexEntry& entry) const;
+
   std::string path_;
-  // The tile index and whatever else the reader needs, as detail_map.cpp defines them.
+  base::InputFile file_;           // open while the map lives; ReadTiles seeks in it, from one thread
+  std::uint64_t fileSize_ = 0;     // as when opened
+  std::vector<IndexEntry> index_;  // by rising south, then west
 };
 
 // Writes the tiles to path, replacing it whole (base::ReplacingFile); a tile that

@@ -134,6 +134,14 @@ TEST_F(FileReadableTest, AFileEndsAtTheSizeItHadWhenOpened) {
   for (int c; (c = std::getc(opened.stream.get())) != EOF;) text += static_cast<char>(c);
   EXPECT_EQ(text, "ERDE\n");
   EXPECT_FALSE(std::ferror(opened.stream.get()));
+  // A seek moves within the same bounds: the end is where it was.
+  ASSERT_EQ(std::fseek(opened.stream.get(), 0, SEEK_END), 0);
+  EXPECT_EQ(std::ftell(opened.stream.get()), 5);
+  ASSERT_EQ(std::fseek(opened.stream.get(), 2, SEEK_SET), 0);
+  char tail[8] = {};
+  EXPECT_EQ(std::fread(tail, 1, sizeof tail, opened.stream.get()), 3u);
+  EXPECT_STREQ(tail, "DE\n");
+  EXPECT_NE(std::fseek(opened.stream.get(), -1, SEEK_SET), 0);
 }
 
 TEST_F(FileReadableTest, LinesAreCutAtTheirMaximumAndReadToTheirEnd) {
