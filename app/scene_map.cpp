@@ -93,7 +93,7 @@ mapfiles::DetailBox WindowBox(const graphics::WorldWindow& world) {
 }
 
 std::string DetailMapPath(const std::string& installedDataFolder) {
-  const std::string inWorkingFolder(mapfiles::DetailMapFile);
+  std::string inWorkingFolder(mapfiles::DetailMapFile);
   std::error_code error;
   if (installedDataFolder.empty() || std::filesystem::exists(inWorkingFolder, error)) return inWorkingFolder;
   return (std::filesystem::path(installedDataFolder) / inWorkingFolder).string();
