@@ -68,8 +68,9 @@ void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState
 
   if (state.PictureMap) {
     // The fit test only asks whether the file can be opened. A picture that then
-    // cannot be decoded gets the world map, in the window just set for it, rather
-    // than leaving the walk on a blank screen.
+    // cannot be decoded gets the map the walk would have without it (the world map in
+    // the window just set for it, or the detail map), rather than leaving the walk on
+    // a blank screen.
     try {
       DrawPicture(maps.pictures, kernel, texts.PictureFileName, 0, 0);
       SetFixedWindow(world, PictureDrawWindow);

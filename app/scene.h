@@ -39,7 +39,7 @@ struct SceneOptions {
 // map sized to the planned path. Then the start marker; the date, start point and speed
 // as typed; the help line. Leaves set the screen's world window in which the path is
 // drawn, and state.PictureMap, LastPixelX/Y, HelpLineHeight. A picture map that is
-// readable but cannot be decoded is passed over for the world map. A detail map file
+// readable but cannot be decoded is passed over as if it were missing. A detail map file
 // (DetailMapPath(options.installedDataFolder)) that is missing or damaged gives the
 // world map sized to the path in its place, and its base::IoError is raised once the
 // start screen is complete. A missing world map file ends the program through the
