@@ -292,5 +292,45 @@ TEST_F(DetailMapTest, TheWriterRefusesWhatTheFileCannotHold) {
   }
 }
 
+// The shipped file, data/DETAIL.BIN.
+TEST(ShippedDetailMap, HoldsShoresLandAndWaterWhereTheyAre) {
+  const std::string path = (fs::path(SONNENPFAD_DATA_DIR) / DetailMapFile).string();
+  EXPECT_LE(fs::file_size(path), 15'000'000u);
+  const DetailMap map(path);
+  struct Case {
+    const char* name;
+    double lon, lat;
+    Surface ground;
+    std::uint8_t shoreLevel;  // of a ring the tile has (1 a coast, 2 a lake shore, 3 an island in a lake); 0: none
+    const char* town;         // a town of the tile, or null
+  };
+  const Case cases[] = {
+      {"Lisbon on its estuary", -9.14, 38.72, Surface::Water, 1, "Lisbon"},
+      {"Copenhagen on the Sound", 12.57, 55.68, Surface::Water, 1, "Copenhagen"},
+      {"inland Germany, the Thuringian Forest", 10.5, 50.5, Surface::Land, 0, "Suhl"},
+      {"the middle of the North Atlantic", -40.5, 30.5, Surface::Water, 0, nullptr},
+      {"Lake Huron's shore at Saginaw Bay", -83.5, 44.5, Surface::Land, 2, nullptr},
+      {"Lake Huron, open water with islands", -82.5, 45.5, Surface::Water, 3, nullptr},
+      {"the South Pole", 0.5, -89.5, Surface::Land, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<DetailTile> tiles = map.ReadTiles({c.lon - 0.01, c.lon + 0.01, c.lat - 0.01, c.lat + 0.01});
+    ASSERT_EQ(tiles.size(), 1u);
+    const DetailTile& tile = tiles[0];
+    EXPECT_EQ(tile.ground, c.ground);
+    if (c.shoreLevel == 0) {
+      EXPECT_TRUE(tile.shores.empty());
+    } else {
+      EXPECT_TRUE(std::any_of(tile.shores.begin(), tile.shores.end(),
+                              [&c](const ShorePolygon& s) { return s.level == c.shoreLevel; }));
+    }
+    if (c.town != nullptr) {
+      EXPECT_TRUE(
+          std::any_of(tile.towns.begin(), tile.towns.end(), [&c](const DetailTown& t) { return t.name == c.town; }));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mapfiles
