@@ -1,8 +1,9 @@
-// Cost of the detail map of a 40 km view on a 1920 × 1080 screen, as the scene shows
-// it for a walk of that size, at four places with much coast: reading the view's tiles
-// from the shipped detail map file (data/DETAIL.BIN), and drawing them (DrawDetailMap)
-// in the scene's detail window, the square of 1080 × 1080 pixels. Text needs a GUI
-// application object: the offscreen platform serves.
+// Cost of drawing the detail map of a 40 km view on a 1920 × 1080 screen, as the scene
+// shows it for a walk of that size, at four places with much coast: DrawDetailMap of
+// the view's tiles from the shipped detail map file (data/DETAIL.BIN), read once
+// before (detail_tiles_bench times the reading), in the scene's detail window, the
+// square of 1080 × 1080 pixels. DETAIL_BENCH_PICTURES=FOLDER saves each view there as
+// a PNG. Text needs a GUI application object: the offscreen platform serves.
 
 #include <cmath>
 #include <cstdio>
@@ -71,12 +72,6 @@ struct Bench {
 void RegisterBenchmarks(Bench& bench, const mapfiles::DetailMap& map) {
   for (const Place& place : Places) {
     const std::string name = place.name;
-    benchmark::RegisterBenchmark(("BM_DetailTiles40KmAt" + name).c_str(), [&bench, &map,
-                                                                           place](benchmark::State& state) {
-      app::SetDetailWindow(bench.screen.world, PathAround(place), ScreenHeight - 1);
-      const mapfiles::DetailBox box = app::WindowBox(bench.screen.world);
-      for (auto _ : state) benchmark::DoNotOptimize(map.ReadTiles(box));
-    })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_DetailMap40KmAt" + name).c_str(), [&bench, &map, place](benchmark::State& state) {
       app::SetDetailWindow(bench.screen.world, PathAround(place), ScreenHeight - 1);
       const std::vector<mapfiles::DetailTile> tiles = map.ReadTiles(app::WindowBox(bench.screen.world));
