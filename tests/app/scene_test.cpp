@@ -379,8 +379,8 @@ TEST_F(Scene, TheMapFollowsThePathThePictureAndTheOptions) {
 
 // The detail map's window: the square viewport, a kilometre east as long as one north
 // at the map's middle latitude, and the planned path inside with a twentieth of the
-// square to spare on every side, on a small screen and a wide one, for a walk that
-// runs mostly east and one far north that runs mostly south.
+// square to spare on every side, on a small screen and a wide one, for walks that run
+// mostly south and one of a northern summer day that runs mostly east.
 TEST_F(Scene, TheDetailMapHasTrueProportionsAndAMarginAroundThePath) {
   const struct {
     int width, height;
@@ -389,7 +389,7 @@ TEST_F(Scene, TheDetailMapHasTrueProportionsAndAMarginAroundThePath) {
       {800, 600, DefaultWalk},
       {1920, 1080, DefaultWalk},
       {1920, 1080, {38.72L, -9.14L, {21, 6, 2005}, 5.0L, 1.0L}},
-      {800, 600, {69.6L, 18.9L, {21, 6, 2005}, 3.0L, 1.0L}},
+      {800, 600, {60.17L, 24.94L, {21, 6, 2005}, 3.0L, 1.0L}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
@@ -418,6 +418,13 @@ TEST_F(Scene, TheDetailMapHasTrueProportionsAndAMarginAroundThePath) {
     EXPECT_LE(std::min(left + (maxY - right), top + (maxY - bottom)), 2 * margin + 2);
     EXPECT_EQ(TintPixels(c.height), 0) << "the map reaches into the texts' strip";
     EXPECT_GT(TintPixels(), maxY * maxY / 2);
+
+    // The live walk draws in this window, in the world map's light blue, and ends
+    // inside the margin as the planned path does.
+    WalkToTheSummary();
+    EXPECT_EQ(image.pixel(state.LastPixelX, state.LastPixelY), Colour(base::ColorLightBlue));
+    EXPECT_GE(std::min({state.LastPixelX, state.LastPixelY, maxY - state.LastPixelX, maxY - state.LastPixelY}),
+              margin - 1);
   }
 }
 
