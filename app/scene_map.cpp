@@ -78,7 +78,7 @@ bool PathFitsDetailMap(const journey::PathExtremes& extremes) {
         extremes.North.Latitude - extremes.South.Latitude < DetailMapMaxSpan))
     return false;
   const DetailView view = DetailViewOf(extremes);
-  return view.south > -90.0L && view.north < 90.0L;
+  return view.west >= -180.0L && view.east <= 180.0L && view.south > -90.0L && view.north < 90.0L;
 }
 
 void SetDetailWindow(graphics::WorldWindow& world, const journey::PathExtremes& extremes, std::int32_t maxY) {
@@ -88,8 +88,8 @@ void SetDetailWindow(graphics::WorldWindow& world, const journey::PathExtremes& 
 }
 
 mapfiles::DetailBox WindowBox(const graphics::WorldWindow& world) {
-  return {static_cast<double>(std::max(world.WorldX1, -180.0L)), static_cast<double>(std::min(world.WorldX2, 180.0L)),
-          static_cast<double>(std::max(world.WorldY1, -90.0L)), static_cast<double>(std::min(world.WorldY2, 90.0L))};
+  return {static_cast<double>(world.WorldX1), static_cast<double>(world.WorldX2), static_cast<double>(world.WorldY1),
+          static_cast<double>(world.WorldY2)};
 }
 
 std::string DetailMapPath(const std::string& installedDataFolder) {

@@ -81,7 +81,8 @@ DetailView DetailViewOf(const journey::PathExtremes& extremes);
 // Whether the planned path gets the detail map (where the picture map does not apply
 // and --world-map is off): it spans less than DetailMapMaxSpan in latitude and in
 // longitude, so that it crosses neither ±180° (its extremes then lie about 360° apart)
-// nor a pole, and its detail view stays clear of the poles.
+// nor a pole, and its detail view stays within −180° … 180° and clear of the poles, so
+// that the map covers the whole view.
 bool PathFitsDetailMap(const journey::PathExtremes& extremes);
 
 // Sets the detail map's world window for a screen whose rows run 0 … maxY: the square
@@ -89,8 +90,7 @@ bool PathFitsDetailMap(const journey::PathExtremes& extremes);
 // DetailViewOf(extremes).
 void SetDetailWindow(graphics::WorldWindow& world, const journey::PathExtremes& extremes, std::int32_t maxY);
 
-// The tiles to read for the world window: its world rectangle, held to −180 … 180 and
-// −90 … 90 (a view beyond ±180° shows no map there).
+// The tiles to read for the world window: its world rectangle.
 mapfiles::DetailBox WindowBox(const graphics::WorldWindow& world);
 
 // The detail map file: mapfiles::DetailMapFile in the working folder where it is
