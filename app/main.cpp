@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "app/journey_driver.h"
+#include "base/program_paths.h"
 #include "graphics/drawing_window.h"
 #include "graphics/input_dialog.h"
 #include "graphics/screen.h"
@@ -31,8 +32,10 @@ int main(int argc, char** argv) {
 
   QApplication application(argc, argv);
   graphics::Screen screen;
-  graphics::TGrundfenster grundfenster(screen);
+  const base::ProgramPaths paths = base::DeriveProgramPaths(base::RunningExecutablePath());
+  graphics::TGrundfenster grundfenster(screen, paths);
   graphics::TEingabeDialog eingabeDialog(grundfenster);
-  app::JourneyDriver driver(grundfenster, eingabeDialog, call.pace, {.plainWorldMap = call.worldMap});
+  app::JourneyDriver driver(grundfenster, eingabeDialog, call.pace,
+                            {.plainWorldMap = call.worldMap, .installedDataFolder = paths.installedDataFolder});
   return application.exec();
 }

@@ -10,6 +10,7 @@
 #include "astro/maths.h"
 #include "base/colors.h"
 #include "base/io_error.h"
+#include "earthmap/detail_drawing.h"
 #include "earthmap/map_drawing.h"
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
@@ -41,10 +42,20 @@ void DrawWorldMap(graphics::Screen& screen, earthmap::MapData& map, bool withCit
   earthmap::DrawEarthMap(screen, map, WorldMapProjection(screen.world), layers);
 }
 
+// The detail map of the planned path in its own world window, from the file that
+// maps keep open. A file that cannot be opened or read throws base::IoError before
+// anything is drawn.
+void DrawDetailMapOfPath(graphics::Screen& screen, SceneMaps& maps, const journey::PathExtremes& extremes,
+                         const SceneOptions& options) {
+  if (!maps.detailMap) maps.detailMap.emplace(DetailMapPath(options.installedDataFolder));
+  SetDetailWindow(screen.world, extremes, screen.kernel.GetMaxY());
+  earthmap::DrawDetailMap(screen, maps.detailMap->ReadTiles(WindowBox(screen.world)));
+}
+
 }  // namespace
 
 void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState& state,
-                const journey::ParameterTexts& texts, const SceneOptions& /*options*/) {
+                const journey::ParameterTexts& texts, const SceneOptions& options) {
   graphics::DrawingKernel& kernel = screen.kernel;
   graphics::WorldWindow& world = screen.world;
 
@@ -57,8 +68,9 @@ void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState
 
   if (state.PictureMap) {
     // The fit test only asks whether the file can be opened. A picture that then
-    // cannot be decoded gets the world map, in the window just set for it, rather
-    // than leaving the walk on a blank screen.
+    // cannot be decoded gets the map the walk would have without it (the world map in
+    // the window just set for it, or the detail map), rather than leaving the walk on
+    // a blank screen.
     try {
       DrawPicture(maps.pictures, kernel, texts.PictureFileName, 0, 0);
       SetFixedWindow(world, PictureDrawWindow);
@@ -71,11 +83,22 @@ void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState
   // and must start at its own marker, not at the last point of the map or of the
   // walk before. The error is passed on once the screen is complete.
   std::exception_ptr mapError;
-  if (!state.PictureMap) {
+  bool mapDrawn = state.PictureMap;
+  if (!mapDrawn && !options.plainWorldMap && PathFitsDetailMap(state.PathExtremes)) {
+    try {
+      DrawDetailMapOfPath(screen, maps, state.PathExtremes, options);
+      mapDrawn = true;
+    } catch (const base::IoError&) {
+      // Nothing of the detail map was drawn: the world map takes its place.
+      mapError = std::current_exception();
+      SetMapWindow(world, state.PathExtremes, mx, my);
+    }
+  }
+  if (!mapDrawn) {
     try {
       DrawWorldMap(screen, maps.worldMap, texts.DrawCities);
     } catch (const base::IoError&) {
-      mapError = std::current_exception();
+      if (!mapError) mapError = std::current_exception();
     }
   }
 

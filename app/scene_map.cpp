@@ -1,5 +1,10 @@
 #include "app/scene_map.h"
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
 #include "astro/maths.h"
 #include "base/files.h"
 
@@ -51,6 +56,47 @@ void SetMapWindow(graphics::WorldWindow& world, const journey::PathExtremes& ext
   } else {
     world.SetWorld(Degrees(west), Degrees(west + height / maxY * maxX), Degrees(south), Degrees(north));
   }
+}
+
+DetailView DetailViewOf(const journey::PathExtremes& extremes) {
+  const long double west = Degrees(extremes.West.Longitude);
+  const long double east = Degrees(extremes.East.Longitude);
+  const long double south = Degrees(extremes.South.Latitude);
+  const long double north = Degrees(extremes.North.Latitude);
+  const long double middleLon = (west + east) / 2;
+  const long double middleLat = (south + north) / 2;
+  const long double eastFactor = std::cos(middleLat * astro::DegreeFactor);  // degrees north per degree east
+  const long double side = std::max(
+      {(north - south) / DetailMapPathShare, (east - west) * eastFactor / DetailMapPathShare, DetailMapMinSide});
+  const long double halfHeight = side / 2;
+  const long double halfWidth = halfHeight / eastFactor;
+  return {middleLon - halfWidth, middleLon + halfWidth, middleLat - halfHeight, middleLat + halfHeight};
+}
+
+bool PathFitsDetailMap(const journey::PathExtremes& extremes) {
+  if (!(extremes.East.Longitude - extremes.West.Longitude < DetailMapMaxSpan &&
+        extremes.North.Latitude - extremes.South.Latitude < DetailMapMaxSpan))
+    return false;
+  const DetailView view = DetailViewOf(extremes);
+  return view.west >= -180.0L && view.east <= 180.0L && view.south > -90.0L && view.north < 90.0L;
+}
+
+void SetDetailWindow(graphics::WorldWindow& world, const journey::PathExtremes& extremes, std::int32_t maxY) {
+  const DetailView view = DetailViewOf(extremes);
+  world.SetViewport(0, maxY, 0, maxY);
+  world.SetWorld(view.west, view.east, view.south, view.north);
+}
+
+mapfiles::DetailBox WindowBox(const graphics::WorldWindow& world) {
+  return {static_cast<double>(world.WorldX1), static_cast<double>(world.WorldX2), static_cast<double>(world.WorldY1),
+          static_cast<double>(world.WorldY2)};
+}
+
+std::string DetailMapPath(const std::string& installedDataFolder) {
+  std::string inWorkingFolder(mapfiles::DetailMapFile);
+  std::error_code error;
+  if (installedDataFolder.empty() || std::filesystem::exists(inWorkingFolder, error)) return inWorkingFolder;
+  return (std::filesystem::path(installedDataFolder) / inWorkingFolder).string();
 }
 
 earthmap::MapProjection WorldMapProjection(const graphics::WorldWindow& world) {

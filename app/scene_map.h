@@ -7,6 +7,7 @@
 #include "earthmap/map_drawing.h"
 #include "graphics/world_window.h"
 #include "journey/journey_state.h"
+#include "mapfiles/detail_map.h"
 #include "mapfiles/map_point.h"
 
 namespace app {
@@ -54,6 +55,48 @@ bool PathFitsPicture(graphics::WorldWindow& world, const journey::PathExtremes& 
 // Expects maxX, maxY ≥ 1 and finite extremes with the start inside them.
 void SetMapWindow(graphics::WorldWindow& world, const journey::PathExtremes& extremes, std::int32_t maxX,
                   std::int32_t maxY);
+
+// The detail map is drawn for planned paths that span less than this in latitude and
+// in longitude (radians, 3°); longer ones keep the world map, whose coarse lines suit them.
+inline constexpr long double DetailMapMaxSpan = 3.0L * astro::DegreeFactor;
+// The detail map's world window is at least this high (degrees of latitude, about
+// 2 km), so that a walk of a few steps still shows its surroundings.
+inline constexpr long double DetailMapMinSide = 0.02L;
+// The planned path takes this share of the detail map's square, centred in it: a
+// margin of a twentieth of the square on every side.
+inline constexpr long double DetailMapPathShare = 0.9L;
+
+// The world rectangle of the detail map, degrees (x east longitude, y latitude).
+struct DetailView {
+  long double west, east, south, north;
+};
+
+// The detail map's world rectangle for the planned path, in the square viewport: the
+// path's box centred, its larger side (a degree of longitude counted as cos φ of one of
+// latitude, φ the middle latitude) DetailMapPathShare of the square's side, and at
+// least DetailMapMinSide high; longitude spans 1 / cos φ times as much as latitude,
+// so that a kilometre east is as long as a kilometre north at the middle latitude.
+DetailView DetailViewOf(const journey::PathExtremes& extremes);
+
+// Whether the planned path gets the detail map (where the picture map does not apply
+// and --world-map is off): it spans less than DetailMapMaxSpan in latitude and in
+// longitude, so that it crosses neither ±180° (its extremes then lie about 360° apart)
+// nor a pole, and its detail view stays within −180° … 180° and clear of the poles, so
+// that the map covers the whole view.
+bool PathFitsDetailMap(const journey::PathExtremes& extremes);
+
+// Sets the detail map's world window for a screen whose rows run 0 … maxY: the square
+// viewport 0 … maxY × 0 … maxY (the strip to its right stays free for the texts) on
+// DetailViewOf(extremes).
+void SetDetailWindow(graphics::WorldWindow& world, const journey::PathExtremes& extremes, std::int32_t maxY);
+
+// The tiles to read for the world window: its world rectangle.
+mapfiles::DetailBox WindowBox(const graphics::WorldWindow& world);
+
+// The detail map file: mapfiles::DetailMapFile in the working folder where it is
+// there, else in installedDataFolder (unless that is empty), so that an installation
+// need not copy it to every working folder.
+std::string DetailMapPath(const std::string& installedDataFolder);
 
 // The projection through which the world map is drawn on world, for
 // earthmap::DrawEarthMap: every point is shown as it is stored, at the pixel of

@@ -30,4 +30,38 @@ bool ClipSegment(QPointF& a, QPointF& b, const QRectF& box) {
   return true;
 }
 
+QPolygonF ClipPolygon(const QPolygonF& polygon, const QRectF& box) {
+  QPolygonF result = polygon;
+  auto clipSide = [&result](auto inside, auto crossing) {
+    QPolygonF kept;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+      const QPointF& from = result[i == 0 ? result.size() - 1 : i - 1];
+      const QPointF& to = result[i];
+      if (inside(to)) {
+        if (!inside(from)) kept.append(crossing(from, to));
+        kept.append(to);
+      } else if (inside(from)) {
+        kept.append(crossing(from, to));
+      }
+    }
+    result = kept;
+  };
+  // Where the edge p–q crosses the vertical line at x, or the horizontal one at y.
+  auto atX = [](double x) {
+    return [x](const QPointF& p, const QPointF& q) {
+      return QPointF(x, p.y() + (q.y() - p.y()) * (x - p.x()) / (q.x() - p.x()));
+    };
+  };
+  auto atY = [](double y) {
+    return [y](const QPointF& p, const QPointF& q) {
+      return QPointF(p.x() + (q.x() - p.x()) * (y - p.y()) / (q.y() - p.y()), y);
+    };
+  };
+  clipSide([&](const QPointF& p) { return p.x() >= box.left(); }, atX(box.left()));
+  clipSide([&](const QPointF& p) { return p.x() <= box.right(); }, atX(box.right()));
+  clipSide([&](const QPointF& p) { return p.y() >= box.top(); }, atY(box.top()));
+  clipSide([&](const QPointF& p) { return p.y() <= box.bottom(); }, atY(box.bottom()));
+  return result;
+}
+
 }  // namespace graphics

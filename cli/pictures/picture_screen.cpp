@@ -18,6 +18,7 @@
 #include "base/io_error.h"
 #include "base/latin1.h"
 #include "base/message_text.h"
+#include "base/program_paths.h"
 #include "base/replacing_file.h"
 #include "graphics/drawing_window.h"
 #include "graphics/screen.h"
@@ -83,7 +84,10 @@ class OffscreenPictureScreen final : public PictureScreen {
 
   void SetUp(journey::JourneyState& state) override {
     try {
-      app::SceneSetup(screen_, maps_, state, texts_, {.plainWorldMap = options_.worldMap});
+      app::SceneSetup(
+          screen_, maps_, state, texts_,
+          {.plainWorldMap = options_.worldMap,
+           .installedDataFolder = base::DeriveProgramPaths(base::RunningExecutablePath()).installedDataFolder});
     } catch (const base::IoError& error) {
       throw PictureError(PictureError::Kind::MapFile, base::Latin1ToUtf8(error.what()));
     }

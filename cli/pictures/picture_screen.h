@@ -13,7 +13,8 @@ namespace cli {
 // options.height pixels, treated as the whole screen, with the palette of the window
 // program and the font its title page leaves set, in which the scene draws the
 // cities' names. SetUp is the window's scene setup with texts and options.worldMap,
-// the map files read from the working directory; the walk draws on it as in the
+// the map files read from the working directory (the detail map's also from the
+// installed data folder beside the running executable, as the window finds it); the walk draws on it as in the
 // window, without pausing between steps. Write saves the image as PNG and as BMP (the
 // window's "s" picture), each through a temporary file.
 //

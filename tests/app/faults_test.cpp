@@ -118,8 +118,12 @@ int TextCellDifference(const QImage& screen, std::int32_t x, std::int32_t y, std
 
 // The program as it runs, in process. I/O errors that a tick lets out are collected
 // instead of shown in a box.
+// The faults of the world map's files are met by walks on the world map: --world-map,
+// as the default walk would otherwise get the detail map.
 class FaultsInTheProgram : public test_support::ProgramInProcess {
  protected:
+  FaultsInTheProgram() { startScene.plainWorldMap = true; }
+
   // One I/O error as the error box would have shown it, and the moment it came.
   struct ReportedError {
     std::string fileName;
@@ -287,7 +291,7 @@ TEST_F(FaultsInTheProgram, AMapFileCutShortBeforeTheFirstWalkGivesTheErrorBoxAnd
   graphics::Screen screen;
   graphics::TGrundfenster window(screen, base::DeriveProgramPaths(folder.filePath("sonnenpfad").toStdString()));
   graphics::TEingabeDialog dialog(window);
-  JourneyDriver driver(window, dialog, FastestPace);
+  JourneyDriver driver(window, dialog, FastestPace, {.plainWorldMap = true, .installedDataFolder = ""});
 
   // What the box says, and what the window shows behind it: the message, written at
   // the text cursor as one line, is the ink in the cell row above the cursor.

@@ -144,7 +144,9 @@ class ProgramInProcess : public ::testing::Test {
   bool HooksHeld() const { return DoesNothing(window->InitHook) && DoesNothing(window->TickHook); }
 
   long double startPace = app::FastestPace;  // set it before SetUp
-  app::SceneOptions startScene;              // set it before SetUp
+  // Set it before SetUp. The shipped data folder stands for the installed one, where the
+  // program finds the detail map.
+  app::SceneOptions startScene{.plainWorldMap = false, .installedDataFolder = SONNENPFAD_DATA_DIR};
   QTemporaryDir workDir;
   QString previousDir;
   graphics::Screen programScreen;

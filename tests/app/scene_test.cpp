@@ -1,9 +1,11 @@
 #include "app/scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -22,6 +24,8 @@
 #include "app/window_canvas.h"
 #include "astro/maths.h"
 #include "base/colors.h"
+#include "base/io_error.h"
+#include "earthmap/detail_drawing.h"
 #include "graphics/drawing_window.h"
 #include "graphics/graphics_cursor.h"
 #include "graphics/kernel.h"
@@ -31,6 +35,7 @@
 #include "journey/parameter_texts.h"
 #include "journey/summary.h"
 #include "journey/walk.h"
+#include "mapfiles/detail_map.h"
 #include "mapfiles/line_encoder.h"
 #include "mapfiles/map_files.h"
 #include "mapfiles/map_point.h"
@@ -45,6 +50,8 @@ using base::ColorIndex;
 constexpr QRgb White = qRgb(255, 255, 255);
 constexpr int Width = 800, Height = 600;  // the screen: maxX 799, maxY 599
 const journey::JourneyParameters DefaultWalk{51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L};
+// --world-map: the world map for the short walks of the tests of the world map.
+const SceneOptions WorldMapOnly{.plainWorldMap = true, .installedDataFolder = ""};
 // The colour of the test's picture map, and how near a decoded pixel comes to it.
 constexpr QRgb PictureGreen = qRgb(60, 140, 60);
 constexpr std::string_view HelpLine =
@@ -104,6 +111,17 @@ class Scene : public mapfiles::testing::InTemporaryDirectory {
     WriteMapLine("ERDE_1.BIN", coast);
     WriteMapLine("grenze_1.bin", border);
     mapfiles::testing::WriteText("CITY.DAT", "% Testdaten\n\nTeststadt, 51.35, 7.20\n");
+    WriteDetailFile(mapfiles::DetailMapFile);
+  }
+
+  // A detail map of land around the default walk, with a lake south-east of its start.
+  static void WriteDetailFile(std::string_view path) {
+    const mapfiles::DetailTile west{
+        .west = 6, .south = 51, .ground = mapfiles::Surface::Land, .shores = {}, .lines = {}, .towns = {}};
+    mapfiles::DetailTile east{
+        .west = 7, .south = 51, .ground = mapfiles::Surface::Land, .shores = {}, .lines = {}, .towns = {}};
+    east.shores.push_back({2, {{7.05f, 51.3f}, {7.15f, 51.3f}, {7.15f, 51.4f}, {7.05f, 51.4f}}});
+    mapfiles::WriteDetailMap(std::string(path), {west, east});
   }
 
   // A fresh walk with the given parameters, as the prompts leave it for the scene.
@@ -114,6 +132,14 @@ class Scene : public mapfiles::testing::InTemporaryDirectory {
 
   void DrawStartScreen(const SceneOptions& options = {}) { SceneSetup(screen, maps, state, texts, options); }
 
+  // Pixels of the colour in the columns from x on.
+  int PixelsOf(QRgb colour, int fromX = 0) const {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = fromX; x < image.width(); ++x) count += image.pixel(x, y) == colour;
+    return count;
+  }
+
   // A blank screen of width × height in place of the 800 × 600 one.
   void UseScreen(int width, int height) {
     image = QImage(width, height, QImage::Format_RGB32);
@@ -122,6 +148,12 @@ class Scene : public mapfiles::testing::InTemporaryDirectory {
   }
 
   QRgb Colour(base::ColorIndex index) const { return screen.kernel.Colors()[static_cast<std::size_t>(index)]; }
+
+  // Pixels in the detail map's tints from column fromX on.
+  int TintPixels(int fromX = 0) const {
+    const auto rgb = [](graphics::BaseColor c) { return qRgb(c.red * 4, c.green * 4, c.blue * 4); };
+    return PixelsOf(rgb(earthmap::LandTintColor), fromX) + PixelsOf(rgb(earthmap::WaterTintColor), fromX);
+  }
 
   void WalkToTheSummary() {
     WindowCanvas canvas(screen);
@@ -287,17 +319,34 @@ TEST_F(Scene, TheSummaryEndsAboveTheHelpLine) {
   }
 }
 
-TEST_F(Scene, WorldMapUnlessThePlannedPathFitsAReadablePicture) {
+// Which map the scene draws: the picture map where it applies, else the detail map for
+// a path of less than 3° either way, else the world map; --world-map keeps the world
+// map for every walk the picture map does not take.
+TEST_F(Scene, TheMapFollowsThePathThePictureAndTheOptions) {
+  enum class Map { Picture, Detail, World };
   struct Case {
     const char* name;
     const char* picture;  // content of the picture file: "" none, "jpeg" a good one
     journey::JourneyParameters walk;
+    bool plainWorldMap;
+    Map expected;
   };
   const Case cases[] = {
-      {"no picture file", "", DefaultWalk},
-      {"a picture that is no JPEG", "nur Text", DefaultWalk},
-      {"a path beyond the picture", "jpeg", {48.0L, 11.0L, {22, 12, 2004}, 5.0L, 1.0L}},
+      {"a walk of 40 km", "", DefaultWalk, false, Map::Detail},
+      {"a walk of 40 km beyond the picture", "jpeg", {48.0L, 11.0L, {22, 12, 2004}, 5.0L, 1.0L}, false, Map::Detail},
+      {"a picture that is no JPEG", "nur Text", DefaultWalk, false, Map::Detail},
+      {"a walk of 800 km", "", {51.45L, 7.0L, {22, 12, 2004}, 100.0L, 10.0L}, false, Map::World},
+      {"a walk across 180 degrees", "", {51.45L, 179.9L, {22, 12, 2004}, 5.0L, 1.0L}, false, Map::World},
+      {"a walk whose view reaches beyond 180 degrees",
+       "",
+       {51.45L, 179.8L, {22, 12, 2004}, 5.0L, 1.0L},
+       false,
+       Map::World},
+      {"a path that fits the picture", "jpeg", DefaultWalk, false, Map::Picture},
+      {"--world-map", "", DefaultWalk, true, Map::World},
+      {"--world-map and the picture", "jpeg", DefaultWalk, true, Map::Picture},
   };
+  texts.DrawCities = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::remove(texts.PictureFileName.c_str());
@@ -306,20 +355,147 @@ TEST_F(Scene, WorldMapUnlessThePlannedPathFitsAReadablePicture) {
     else if (*c.picture != '\0')
       mapfiles::testing::WriteText(texts.PictureFileName, c.picture);
     NewWalk(c.walk);
+    image.fill(White);
 
-    ASSERT_NO_THROW(DrawStartScreen());
+    ASSERT_NO_THROW(DrawStartScreen({.plainWorldMap = c.plainWorldMap, .installedDataFolder = ""}));
 
-    EXPECT_FALSE(state.PictureMap);
+    EXPECT_EQ(state.PictureMap, c.expected == Map::Picture);
+    EXPECT_EQ(NearPictureGreen(image.pixel(10, 300)), c.expected == Map::Picture);
+    EXPECT_EQ(TintPixels() > 1000, c.expected == Map::Detail);
+    graphics::WorldWindow expected;
+    if (c.expected == Map::Detail) SetDetailWindow(expected, state.PathExtremes, Height - 1);
+    if (c.expected == Map::World) SetMapWindow(expected, state.PathExtremes, Width - 1, Height - 1);
+    if (c.expected == Map::Picture) SetFixedWindow(expected, PictureDrawWindow);
     const graphics::WorldWindow& world = screen.world;
-    EXPECT_EQ(world.PixelX2, Height - 1);  // the square viewport of the world map
-    EXPECT_EQ(world.PixelY2, Height - 1);
-    EXPECT_NEAR(static_cast<double>(world.WorldX1), static_cast<double>(c.walk.longitudeDeg), 1e-9);
-    EXPECT_FALSE(NearPictureGreen(image.pixel(10, 300)));
+    EXPECT_EQ(world.PixelX2, expected.PixelX2);
+    EXPECT_EQ(world.PixelY2, expected.PixelY2);
+    EXPECT_EQ(world.WorldX1, expected.WorldX1);
+    EXPECT_EQ(world.WorldX2, expected.WorldX2);
+    EXPECT_EQ(world.WorldY1, expected.WorldY1);
+    EXPECT_EQ(world.WorldY2, expected.WorldY2);
+    if (c.expected == Map::Detail) {
+      // The cities of CITY.DAT belong to the world map, whatever the answer.
+      std::int32_t x = 0, y = 0;
+      ProjectMapPoint(world, mapfiles::MapPointAt(7.20L * DegreeFactor, 51.35L * DegreeFactor), x, y);
+      EXPECT_NE(image.pixel(x, y), Colour(base::ColorLightGray)) << "the city of CITY.DAT";
+    }
+  }
+}
+
+// The detail map's window: the square viewport, a kilometre east as long as one north
+// at the map's middle latitude, and the planned path inside with a twentieth of the
+// square to spare on every side, on a small screen and a wide one, for walks that run
+// mostly south and one of a northern summer day that runs mostly east.
+TEST_F(Scene, TheDetailMapHasTrueProportionsAndAMarginAroundThePath) {
+  const struct {
+    int width, height;
+    journey::JourneyParameters walk;
+  } cases[] = {
+      {800, 600, DefaultWalk},
+      {1920, 1080, DefaultWalk},
+      {1920, 1080, {38.72L, -9.14L, {21, 6, 2005}, 5.0L, 1.0L}},
+      {800, 600, {60.17L, 24.94L, {21, 6, 2005}, 3.0L, 1.0L}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
+                 std::to_string(static_cast<double>(c.walk.latitudeDeg)));
+    UseScreen(c.width, c.height);
+    NewWalk(c.walk);
+    DrawStartScreen({.plainWorldMap = false, .installedDataFolder = ""});
+
+    const graphics::WorldWindow& world = screen.world;
+    const int maxY = c.height - 1;
+    ASSERT_EQ(world.PixelX1, 0);
+    ASSERT_EQ(world.PixelX2, maxY);
+    ASSERT_EQ(world.PixelY1, 0);
+    ASSERT_EQ(world.PixelY2, maxY);
+    const long double middleLat = (world.WorldY1 + world.WorldY2) / 2;
+    EXPECT_NEAR(static_cast<double>(world.ScaleX / world.ScaleY),
+                static_cast<double>(std::cos(middleLat * DegreeFactor)), 1e-12);
+    const journey::PathExtremes& e = state.PathExtremes;
+    const int left = world.WorldToPixelX(e.West.Longitude / DegreeFactor);
+    const int right = world.WorldToPixelX(e.East.Longitude / DegreeFactor);
+    const int top = world.WorldToPixelY(e.North.Latitude / DegreeFactor);
+    const int bottom = world.WorldToPixelY(e.South.Latitude / DegreeFactor);
+    const int margin = maxY / 20;
+    EXPECT_GE(std::min({left, top, maxY - right, maxY - bottom}), margin - 1);
+    // The larger side of the path sets the scale: its margins are a twentieth.
+    EXPECT_LE(std::min(left + (maxY - right), top + (maxY - bottom)), 2 * margin + 2);
+    EXPECT_EQ(TintPixels(c.height), 0) << "the map reaches into the texts' strip";
+    EXPECT_GT(TintPixels(), maxY * maxY / 2);
+
+    // The live walk draws in this window, in the world map's light blue, and ends
+    // inside the margin as the planned path does.
+    WalkToTheSummary();
+    EXPECT_EQ(image.pixel(state.LastPixelX, state.LastPixelY), Colour(base::ColorLightBlue));
+    EXPECT_GE(std::min({state.LastPixelX, state.LastPixelY, maxY - state.LastPixelX, maxY - state.LastPixelY}),
+              margin - 1);
+  }
+}
+
+// A detail map file that is missing or damaged: the world map sized to the path in its
+// place, the whole start screen, then the error naming the file. Where the working
+// folder has no file, the installed data folder's is used.
+TEST_F(Scene, AMissingOrDamagedDetailFileGivesTheWorldMapAndTheError) {
+  namespace fs = std::filesystem;
+  const std::string installed = (fs::current_path() / "installiert").string();
+  fs::create_directory(installed);
+  const std::string installedFile = (fs::path(installed) / mapfiles::DetailMapFile).string();
+  const std::string here(mapfiles::DetailMapFile);
+  const struct {
+    const char* name;
+    const char* content;  // in the working folder; nullptr none, "" the good file
+    bool inInstalledFolder;
+    std::string failing;  // the file named by the error; empty: the detail map is drawn
+  } cases[] = {
+      {"missing", nullptr, false, installedFile},
+      {"only in the installed folder", nullptr, true, ""},
+      {"not a detail map", "SPDETAIL kaputt", false, here},
+      {"cut short, and a good one installed", "half", true, here},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(here.c_str());
+    std::remove(installedFile.c_str());
+    if (c.inInstalledFolder) WriteDetailFile(installedFile);
+    if (c.content != nullptr) {
+      WriteDetailFile(here);
+      if (std::string(c.content) == "half")
+        fs::resize_file(here, fs::file_size(here) / 2);
+      else
+        mapfiles::testing::WriteText(here, c.content);
+    }
+    maps = SceneMaps{};
+    maps.worldMap.files.missingMapFile = ThrowMissingMapFile;
+    NewWalk(DefaultWalk);
+    image.fill(White);
+
+    std::string failed;
+    try {
+      DrawStartScreen({.plainWorldMap = false, .installedDataFolder = installed});
+    } catch (const base::IoError& error) {
+      failed = error.fileName();
+      EXPECT_NE(std::string(error.what()).find(failed), std::string::npos);
+    }
+
+    EXPECT_EQ(failed, c.failing);
+    if (c.failing.empty()) {
+      EXPECT_GT(TintPixels(), 1000);
+      continue;
+    }
+    EXPECT_EQ(TintPixels(), 0);
+    graphics::WorldWindow expected;
+    SetMapWindow(expected, state.PathExtremes, Width - 1, Height - 1);
+    EXPECT_EQ(screen.world.WorldX1, expected.WorldX1);
+    EXPECT_EQ(screen.world.WorldY2, expected.WorldY2);
+    ExpectMapFileDrawn("ERDE_1.BIN", base::ColorBlack);
+    EXPECT_EQ(image.pixel(state.LastPixelX, state.LastPixelY), Colour(base::ColorLightRed)) << "start marker";
+    ExpectText(Width - 1, Height - 1, 2, "Courier", 12, 0, HelpLine, base::ColorLightRed);
   }
 }
 
 TEST_F(Scene, WorldMapShowsCoastlineOneAndTheBordersWithThePathInLightBlue) {
-  DrawStartScreen();
+  DrawStartScreen(WorldMapOnly);
 
   ASSERT_FALSE(state.PictureMap);
   ExpectMapFileDrawn("ERDE_1.BIN", base::ColorBlack);
@@ -333,8 +509,7 @@ TEST_F(Scene, WorldMapShowsCoastlineOneAndTheBordersWithThePathInLightBlue) {
 // --world-map: the walk of a few kilometres gets the world map sized to its path all
 // the same, and the picture map still wins where the path fits it.
 TEST_F(Scene, TheWorldMapOptionKeepsTheWorldMapAndThePictureMap) {
-  const SceneOptions worldMap{.plainWorldMap = true};
-  DrawStartScreen(worldMap);
+  DrawStartScreen(WorldMapOnly);
 
   ASSERT_FALSE(state.PictureMap);
   EXPECT_EQ(screen.world.PixelX2, Height - 1);  // the square viewport of the world map
@@ -344,7 +519,7 @@ TEST_F(Scene, TheWorldMapOptionKeepsTheWorldMapAndThePictureMap) {
 
   WritePictureMap(texts.PictureFileName);
   NewWalk(DefaultWalk);
-  DrawStartScreen(worldMap);
+  DrawStartScreen(WorldMapOnly);
 
   EXPECT_TRUE(state.PictureMap);
   EXPECT_EQ(screen.world.PixelX1, PictureDrawWindow.pixelX1);
@@ -356,7 +531,7 @@ TEST_F(Scene, CitiesOnlyWhenAskedFor) {
     SCOPED_TRACE(cities);
     texts.DrawCities = cities;
     NewWalk(DefaultWalk);
-    DrawStartScreen();
+    DrawStartScreen(WorldMapOnly);
     std::int32_t x = 0, y = 0;
     ProjectMapPoint(screen.world, mapfiles::MapPointAt(7.20L * DegreeFactor, 51.35L * DegreeFactor), x, y);
     const QRgb lightGray = Colour(base::ColorLightGray);
@@ -410,7 +585,7 @@ TEST_F(Scene, AMissingMapFileGoesToTheHandlerByName) {
     std::remove(name);
     NewWalk(DefaultWalk);
     try {
-      DrawStartScreen();
+      DrawStartScreen(WorldMapOnly);
       ADD_FAILURE() << "the scene was drawn without " << name;
     } catch (const MissingMapFile& missing) {
       EXPECT_EQ(missing.message, mapfiles::MissingMapFileMessage(name));

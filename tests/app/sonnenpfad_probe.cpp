@@ -53,7 +53,9 @@ int main(int argc, char** argv) {
   graphics::Screen screen;
   graphics::TGrundfenster grundfenster(screen);
   graphics::TEingabeDialog eingabeDialog(grundfenster);
-  app::JourneyDriver driver(grundfenster, eingabeDialog);
+  // On the world map, whose files the cases take away.
+  app::JourneyDriver driver(grundfenster, eingabeDialog, app::DefaultPace,
+                            {.plainWorldMap = true, .installedDataFolder = ""});
 
   int answered = 0;
   QTimer user;

@@ -368,7 +368,7 @@ def case_pictures():
         check(sorted(os.listdir(folder)) == expected, f"files left: {sorted(os.listdir(folder))}")
 
         os.remove(os.path.join(folder, "ERDE_1.BIN"))
-        status, out, err = run_in(folder, "walk", "--png", "none.png")
+        status, out, err = run_in(folder, "walk", "--png", "none.png", "--world-map")
         check(status == 3, f"missing coastlines: status {status}")
         check(err == 'sonnenpfad-cli: "ERDE_1.BIN" nicht gefunden !\n', f"missing coastlines: stderr {err!r}")
         check(out == "" and not os.path.exists(os.path.join(folder, "none.png")), "nothing written without the map")
@@ -528,7 +528,8 @@ def case_hostile_map_files():
             else:
                 os.symlink("/dev/zero", path)
             try:
-                status, out, err = run_in(folder, "walk", "--png", "walk.png", *options, timeout=20)
+                # The world map reads these files; the default walk would get the detail map.
+                status, out, err = run_in(folder, "walk", "--png", "walk.png", "--world-map", *options, timeout=20)
             except subprocess.TimeoutExpired:
                 check(False, f"{name} as a {kind}: no end within 20 s")
                 continue

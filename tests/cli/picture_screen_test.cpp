@@ -123,7 +123,7 @@ TEST_F(WalkPictures, WholeScenesMatchTheirReferences) {
     std::vector<std::string_view> options;
   };
   const Case cases[] = {
-      {"walk_default_world_map.png", false, {"--size", "480x270"}},
+      {"walk_default_detail_map.png", false, {"--size", "480x270"}},
       {"walk_default_picture_map.png", true, {"--size", "800x600"}},
       {"walk_summer_world_map.png",
        false,
@@ -197,7 +197,9 @@ TEST_F(WalkPictures, AMissingOrDamagedMapFileWritesNothing) {
     }
     const std::vector<std::string> before = FilesIn(".");
 
-    const Outcome run = RunCli({"walk", "--png", "scene.png", "--bmp", "scene.bmp", "--track", "walk.csv"});
+    // On the world map, which reads these files; the walk would get the detail map.
+    const Outcome run =
+        RunCli({"walk", "--png", "scene.png", "--bmp", "scene.bmp", "--track", "walk.csv", "--world-map"});
 
     EXPECT_EQ(run.status, ExitMapFile);
     EXPECT_EQ(run.out, "");
