@@ -106,17 +106,6 @@ void PolylineClipped(graphics::DrawingKernel& kernel, const QPolygonF& line, con
   for (qsizetype i = 1; i < line.size(); ++i) SegmentClipped(kernel, line[i - 1], line[i], box, color);
 }
 
-// Whether the ring's edge from a to b runs along an edge of its tile, where the tile
-// cut the shoreline and closed the ring: no shore there. The cut points lie on the
-// edge's whole degree exactly, as the file stores them.
-bool AlongTileEdge(const mapfiles::DetailTile& tile, DetailPoint a, DetailPoint b) {
-  const auto west = static_cast<float>(tile.west);
-  const auto south = static_cast<float>(tile.south);
-  const auto onLon = [&](float lon) { return a.lonDeg == lon && b.lonDeg == lon; };
-  const auto onLat = [&](float lat) { return a.latDeg == lat && b.latDeg == lat; };
-  return onLon(west) || onLon(west + 1.0f) || onLat(south) || onLat(south + 1.0f);
-}
-
 // The shore of a ring: its edges, the closing one included, but those along the tile.
 void DrawShore(graphics::DrawingKernel& kernel, const mapfiles::DetailTile& tile, const mapfiles::ShorePolygon& shore,
                const QPolygonF& ring, const QRectF& box, base::ColorIndex color) {
@@ -124,7 +113,7 @@ void DrawShore(graphics::DrawingKernel& kernel, const mapfiles::DetailTile& tile
   const std::size_t n = shore.ring.size();
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t from = i == 0 ? n - 1 : i - 1;
-    if (AlongTileEdge(tile, shore.ring[from], shore.ring[i])) continue;
+    if (mapfiles::AlongTileEdge(tile, shore.ring[from], shore.ring[i])) continue;
     SegmentClipped(kernel, ring[static_cast<qsizetype>(from)], ring[static_cast<qsizetype>(i)], box, color);
   }
 }
