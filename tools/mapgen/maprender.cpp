@@ -5,10 +5,11 @@
 // A plain longitude–latitude picture of the window WEST … EAST by SOUTH … NORTH
 // (degrees; default the whole Earth, -180 -90 180 90), WIDTH pixels wide (default
 // 2048). Each packed file is drawn as the program's map drawing reads it:
-// blocks with StartFlag 0 joined to the block before, no segment between points 200
-// or more pixels apart in x or y, lake_1.bin blocks filled as the polygon of their
-// first n points, with the two extra fills from the last points of blocks 18 … 23 and
-// 79 … 81 (painted magenta here, so that one sees whether they collapse). Layers:
+// blocks with StartFlag 0 joined to the block before, no segment between points more
+// than 180° of longitude apart (across the ±180° seam), lake_1.bin blocks filled as
+// the polygon of their first n points, with the two extra fills from the last points
+// of blocks 18 … 23 and 79 … 81 (painted magenta here, so that one sees whether they
+// collapse). Layers:
 // ERDE_1.BIN black, lake_1.bin and lake_2.bin blue, grenze_1.bin red, the cities of
 // CITY.DAT grey with their names. ERDE_0.BIN (longitudes 0 … 360) goes in green,
 // shifted by 360° where it lies east of 180°.
@@ -37,16 +38,17 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double DegPerRad = 180.0 / std::numbers::pi;
-constexpr int JumpLimit = 200;  // pixels, as the map drawing
+constexpr double SeamDeg = 180.0;  // a segment whose ends lie further apart crosses the seam
 
 struct Frame {
   int width = 2048;
-  double west = -180, south = -90, east = 180, north = 90;  // degrees
-  double shiftDeg = 0;                                      // added to every longitude
-  double Scale() const { return width / (east - west); }    // pixels per degree
+  double west = -180, south = -90, east = 180, north = 90;            // degrees
+  double shiftDeg = 0;                                                // added to every longitude
+  double Scale() const { return width / (east - west); }              // pixels per degree
+  double Lon(float lon) const { return lon * DegPerRad + shiftDeg; }  // degrees, as drawn
   int Height() const { return static_cast<int>(std::lround((north - south) * Scale())); }
   QPointF Pixel(float lon, float lat) const {
-    return {std::round((lon * DegPerRad + shiftDeg - west) * Scale()), std::round((north - lat * DegPerRad) * Scale())};
+    return {std::round((Lon(lon) - west) * Scale()), std::round((north - lat * DegPerRad) * Scale())};
   }
 };
 
@@ -56,16 +58,21 @@ void DrawPackedFile(QPainter& painter, const Frame& frame, const fs::path& file,
   mapfiles::OpenPackedFile(reader, file.string(), mapfiles::VariantOfFile(file.filename().string()));
   painter.setPen(QPen(color, 1));
   QPointF previous;
+  double previousLon = 0;  // degrees, as drawn
   bool havePrevious = false;
   QPolygonF hexagon(6);
   QPolygonF triangle(3);
   int k = 0;
-  const auto lineTo = [&](QPointF p) {
-    if (havePrevious && std::abs(p.x() - previous.x()) < JumpLimit && std::abs(p.y() - previous.y()) < JumpLimit) {
-      painter.drawLine(previous, p);
-    }
-    previous = p;
+  const auto moveTo = [&](const mapfiles::RunningPosition& p) {
+    previous = frame.Pixel(p.lon, p.lat);
+    previousLon = frame.Lon(p.lon);
     havePrevious = true;
+  };
+  const auto lineTo = [&](const mapfiles::RunningPosition& p) {
+    if (havePrevious && std::abs(frame.Lon(p.lon) - previousLon) <= SeamDeg) {
+      painter.drawLine(previous, frame.Pixel(p.lon, p.lat));
+    }
+    moveTo(p);
   };
   while (!mapfiles::PackedFileAtEnd(reader)) {
     const mapfiles::StartRecord start = mapfiles::ReadStartRecord(reader);
@@ -75,15 +82,14 @@ void DrawPackedFile(QPainter& painter, const Frame& frame, const fs::path& file,
     QPolygonF table;
     table << frame.Pixel(p.lon, p.lat);
     if (start.startFlag) {
-      previous = table.back();
-      havePrevious = true;
+      moveTo(p);
     } else {
-      lineTo(table.back());
+      lineTo(p);
     }
     for (std::int32_t i = 0; i < start.n; ++i) {
       mapfiles::Advance(p, mapfiles::BlockDelta(reader, i));
       table << frame.Pixel(p.lon, p.lat);
-      lineTo(table.back());
+      lineTo(p);
     }
     if (!fillLakes) continue;
     painter.setPen(Qt::NoPen);
