@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
     std::cout << app::HelpText();
     return 0;
   }
+  if (call.version) {
+    std::cout << app::VersionText();
+    return 0;
+  }
 
   QApplication application(argc, argv);
   graphics::Screen screen;
