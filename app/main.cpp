@@ -5,15 +5,18 @@
 #include <csignal>
 #include <iostream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
 
 #include "app/command_line.h"
 #include "app/journey_driver.h"
+#include "base/program_paths.h"
 #include "graphics/drawing_window.h"
 #include "graphics/input_dialog.h"
 #include "graphics/screen.h"
+#include "graphics/title_page.h"
 
 int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);  // beyond a file size limit a write fails with EFBIG: the error box
@@ -35,7 +38,9 @@ int main(int argc, char** argv) {
 
   QApplication application(argc, argv);
   graphics::Screen screen;
-  graphics::TGrundfenster grundfenster(screen);
+  base::ProgramPaths paths = base::DeriveProgramPaths(base::RunningExecutablePath());
+  paths.helpTextFile = graphics::TitleTextFile(paths);
+  graphics::TGrundfenster grundfenster(screen, std::move(paths));
   graphics::TEingabeDialog eingabeDialog(grundfenster);
   app::JourneyDriver driver(grundfenster, eingabeDialog, call.pace, {.plainWorldMap = call.worldMap});
   return application.exec();
