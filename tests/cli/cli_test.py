@@ -129,8 +129,20 @@ def case_usage_errors():
     check("sonnenpfad-cli walk" in out and "sonnenpfad-cli sun" in out, "usage names both commands")
 
 
+def check_degrees_beside_radians(data, label):
+    """Every "_rad" member has a "_deg" member right after it with the same angle."""
+    keys = list(data)
+    for i, key in enumerate(keys):
+        if key.endswith("_rad"):
+            twin = key[:-4] + "_deg"
+            check(keys[i + 1:i + 2] == [twin], f"{label}: {twin} does not follow {key}")
+            check(math.isclose(data.get(twin, math.nan), math.degrees(data[key]), rel_tol=1e-15, abs_tol=1e-15),
+                  f"{label}: {twin} {data.get(twin)} is not {key} {data[key]}")
+
+
 def case_walk_json():
     data = walk_json()
+    check_degrees_beside_radians(data, "walk")
     text_lines = run_ok("walk").splitlines()
     expected_keys = {"steps", "sunrise", "sunset", "start_azimuth_rad", "sunset_reached", "distance_km", "hours",
                      "start", "end", "great_circle_km", "extremes", "summary", "max_hours", "notice"}
@@ -325,6 +337,8 @@ def case_sun_report():
     keys = {"jd", "ecl_lon_rad", "ecl_lat_rad", "distance_au", "ra_rad", "dec_rad", "azimuth_rad", "altitude_rad",
             "day_class", "sunrise", "sunset"}
     check(keys <= data.keys(), f"keys {sorted(data)}")
+    check_degrees_beside_radians(data, "sun")
+    check(sum(key.endswith("_deg") for key in data) == 6, f"the six angles in degrees: {sorted(data)}")
     check(abs(data["jd"] - 2453361.958333333) < 1e-8, f"jd {data['jd']}")
     check(0 <= data["ecl_lon_rad"] < 2 * math.pi and 0 <= data["ra_rad"] < 2 * math.pi, "angles in range")
     check(0.98 < data["distance_au"] < 0.99, "perihelion is near in December")
