@@ -22,12 +22,15 @@ namespace {
 
 void Complain(std::ostream& err, std::string_view message) { err << ProgramName << ": " << message << '\n'; }
 
+int OutputFailed(std::ostream& err) {
+  Complain(err, "die Ausgabe konnte nicht geschrieben werden");
+  return ExitWriteFailed;
+}
+
 // The results are only delivered when the standard output took them all.
 int Delivered(std::ostream& out, std::ostream& err) {
   out.flush();
-  if (out) return ExitOk;
-  Complain(err, "die Ausgabe konnte nicht geschrieben werden");
-  return ExitWriteFailed;
+  return out ? ExitOk : OutputFailed(err);
 }
 
 // The path is shown with its control characters and stray bytes escaped; reason is
@@ -143,7 +146,7 @@ int RunWalkCommand(const WalkOptions& options, std::ostream& out, std::ostream& 
       return ExitWriteFailed;
     }
     if (trackOutput) {
-      if (!trackOutput->Finish()) return Delivered(out, err);
+      if (!trackOutput->Finish()) return OutputFailed(err);
     } else {
       try {
         trackFile->Commit();

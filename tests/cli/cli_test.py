@@ -592,6 +592,11 @@ def case_conventions():
             track = f.read()
         for arguments in (("-o", "-", "--track-format", "csv"), ("--track-format=csv", "-o-")):
             check(run_ok("walk", *arguments) == track, f"{arguments}: the standard output is not the track")
+    with open("/dev/full", "wb") as full:
+        result = subprocess.run([CLI, "walk", "-o", "-", "--track-format", "gpx"], stdout=full, stderr=subprocess.PIPE,
+                                timeout=120)
+    check(result.returncode == 1 and result.stderr == "sonnenpfad-cli: die Ausgabe konnte nicht geschrieben werden\n"
+          .encode(), f"a track to a full standard output: {result.returncode} {result.stderr!r}")
     cases = [
         (["walk", "-o", "-"], "--track -: die Standardausgabe hat keine Endung"),
         (["walk", "-j", "-o", "-", "--track-format", "gpx"], "--track -: die Standardausgabe nimmt schon"),
