@@ -80,7 +80,11 @@ check "the user's change stays kept" content "$work/B.DAT" "beta, mine"
 head -c 100000 /dev/zero > "$installed/A.BIN"
 (trap '' XFSZ; ulimit -f 20; start HOME="$home")
 check "a failed copy keeps the old copy" content "$work/A.BIN" "alpha 2"
-check "a failed copy leaves no temporary file" [ "$(ls -A "$work" | grep -c '^\.A\.BIN')" -eq 0 ]
+no_temporary_copy() {
+  for file in "$work"/.A.BIN.*; do [ -e "$file" ] && return 1; done
+  return 0
+}
+check "a failed copy leaves no temporary file" no_temporary_copy
 check "a failed copy is named on the standard error" grep -q "A.BIN" "$root/err"
 check "a failed copy still starts the program" [ -s "$record" ]
 start HOME="$home"
