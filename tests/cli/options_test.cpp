@@ -229,6 +229,7 @@ TEST(ParseCommandLine, RefusesWhatTheShortFormsZonesAndTheStandardOutputCannotTa
       {"unknown short option", {"walk", "-x"}, "unbekannte Option -x für walk (--help zeigt die Optionen)"},
       {"unknown letter among flags", {"walk", "-jx"}, "unbekannte Option -x für walk (--help zeigt die Optionen)"},
       {"short option without its value", {"walk", "-o"}, "-o: Wert fehlt"},
+      {"an empty track name beside a format", {"walk", "-o", "", "--track-format", "csv"}, "--track: Dateiname fehlt"},
       {"an argument after --", {"walk", "--", "--json"}, "unerwartetes Argument --json nach --"},
       {"a lone -", {"walk", "-"}, "unerwartetes Argument - (Optionen beginnen mit - oder --)"},
       {"standard output without a format",
