@@ -77,8 +77,8 @@ class OutputClock {
 
   // A time of the program's clock, decimal hours since 0 h (UT + 1 h) of a date,
   // that falls on the instant julianDate, as decimal hours of this clock since 0 h
-  // of the same calendar date: Tokyo's sunset of -1.16 h and 8.54 h of the program's
-  // clock on 22.12.2004 are 6.84 h and 16.54 h there.
+  // of the same calendar date: Tokyo's sunrise and sunset, -1.16 h and 8.54 h of
+  // the program's clock on 22.12.2004, are 6.84 h and 16.54 h there.
   long double HoursOnDate(long double programClockHours, long double julianDate) const;
 
  private:

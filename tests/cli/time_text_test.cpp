@@ -56,7 +56,7 @@ TEST(OutputClock, ZoneTimesOnTheDate) {
   EXPECT_EQ(tokyo->ZoneName(), "Asia/Tokyo");
 
   const long double winter = 2453361.5L;  // 22.12.2004, 0 h UT
-  const long double summer = 2453177.5L;  // 20.6.2004, 0 h UT
+  const long double summer = 2453177.5L;  // 21.6.2004, 0 h UT
   struct Case {
     const OutputClock& clock;
     long double julianDate;
