@@ -48,6 +48,11 @@ std::optional<std::string> TakeWorldMap(ProgramCall& call, std::string_view /*va
   return std::nullopt;
 }
 
+std::optional<std::string> TakeVersion(ProgramCall& call, std::string_view /*value*/) {
+  call.version = true;
+  return std::nullopt;
+}
+
 std::optional<std::string> TakeHelp(ProgramCall& call, std::string_view /*value*/) {
   call.help = true;
   return std::nullopt;
@@ -67,14 +72,14 @@ constexpr OptionEntry Options[] = {
      .help = "zeigt jeden Weg auf der Weltkarte, auf den Weg zugeschnitten;\n"
              "die Bildkarte UmgebungEssenk.jpg gilt weiter, wo sie passt.",
      .take = TakeWorldMap},
+    {.name = "--version", .kind = ValueKind::Flag, .help = "zeigt die Version des Programms", .take = TakeVersion},
     {.name = HelpOption, .shortName = "-h", .kind = ValueKind::Flag, .help = "diese Hilfe", .take = TakeHelp},
 };
 
-constexpr std::string_view About =
-    "Zeigt auf dem ganzen Bildschirm, wohin ein Wanderer kommt, der bei Sonnenaufgang\n"
-    "aufbricht und immer der Sonne entgegen geht, bis sie untergegangen ist.\n"
-    "Startort, Datum, Geschwindigkeit und Schrittweite fragt das Programm in kleinen\n"
-    "Fenstern ab.\n";
+constexpr std::string_view About = "Zeigt auf dem ganzen Bildschirm, wohin ein Wanderer kommt, der bei Sonnenaufgang\n"
+                                   "aufbricht und immer der Sonne entgegengeht, bis sie untergegangen ist.\n"
+                                   "Startort, Datum, Geschwindigkeit und Schrittweite fragt das Programm in kleinen\n"
+                                   "Fenstern ab.\n";
 
 constexpr std::string_view KeysAndStatus =
     "Tasten während der Wanderung: + und - verdoppeln und halbieren das Tempo (von\n"
@@ -158,10 +163,12 @@ ProgramCall ReadCommandLine(std::span<const std::string_view> arguments) {
 std::string HelpText() {
   std::string text = "Aufruf: sonnenpfad";
   for (const OptionEntry& option : Options)
-    if (option.name != HelpOption) text += " [" + Usage(option) + "]";
-  text += "\n        sonnenpfad " + std::string(HelpOption) + "\n\n" + std::string(About) + "\n";
+    if (option.name != HelpOption && option.take != TakeVersion) text += " [" + Usage(option) + "]";
+  text += "\n        sonnenpfad " + std::string(HelpOption) + " | --version\n\n" + std::string(About) + "\n";
   for (const OptionEntry& option : Options) text += OptionLines(option);
   return text + "\n" + std::string(KeysAndStatus);
 }
+
+std::string VersionText() { return std::string("sonnenpfad ") + SONNENPFAD_VERSION + "\n"; }
 
 }  // namespace app

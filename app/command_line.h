@@ -13,6 +13,7 @@ struct ProgramCall {
   long double pace = DefaultPace;  // --tempo: walked hours per second, FastestPace for "max"
   bool worldMap = false;           // --world-map: the plain world map wherever the picture map does not fit
   bool help = false;               // --help or -h: the help text instead of the program
+  bool version = false;            // --version: the version line instead of the program
   std::string error;               // why the command line cannot be used; empty when it can
 };
 
@@ -24,6 +25,9 @@ ProgramCall ReadCommandLine(std::span<const std::string_view> arguments);
 
 // The help text of --help, in German, lines of at most 80 columns.
 std::string HelpText();
+
+// The line of --version: the program's name and version.
+std::string VersionText();
 
 // The exit status of a call with an error: the program does not start.
 inline constexpr int ExitUsage = 2;

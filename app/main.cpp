@@ -15,6 +15,7 @@
 #include "graphics/drawing_window.h"
 #include "graphics/input_dialog.h"
 #include "graphics/screen.h"
+#include "graphics/title_page.h"
 
 int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);  // beyond a file size limit a write fails with EFBIG: the error box
@@ -29,10 +30,15 @@ int main(int argc, char** argv) {
     std::cout << app::HelpText();
     return 0;
   }
+  if (call.version) {
+    std::cout << app::VersionText();
+    return 0;
+  }
 
   QApplication application(argc, argv);
   graphics::Screen screen;
-  const base::ProgramPaths paths = base::DeriveProgramPaths(base::RunningExecutablePath());
+  base::ProgramPaths paths = base::DeriveProgramPaths(base::RunningExecutablePath());
+  paths.helpTextFile = graphics::TitleTextFile(paths);
   graphics::TGrundfenster grundfenster(screen, paths);
   graphics::TEingabeDialog eingabeDialog(grundfenster);
   app::JourneyDriver driver(grundfenster, eingabeDialog, call.pace,

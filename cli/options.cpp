@@ -147,6 +147,7 @@ Reading ReadValue(std::string_view option, ValueKind kind, std::string_view text
 // Every option of the calculator; each is its index in Options below.
 enum class OptionId : std::size_t {
   Help,
+  Version,
   Latitude,
   Longitude,
   Date,
@@ -155,6 +156,7 @@ enum class OptionId : std::size_t {
   MaxHours,
   Json,
   Track,
+  TrackFormat,
   Png,
   Bmp,
   Size,
@@ -162,8 +164,9 @@ enum class OptionId : std::size_t {
   WorldMap,
   Clock,
   JulianDate,
+  Zone,
 };
-constexpr std::size_t OptionCount = 16;
+constexpr std::size_t OptionCount = 19;
 
 constexpr std::size_t Index(OptionId id) { return static_cast<std::size_t>(id); }
 
@@ -244,9 +247,40 @@ std::optional<Refusal> MaxHoursRefusal(const Settings& settings) {
   return std::nullopt;
 }
 
+// The names of --track-format, in TrackFormat's order.
+constexpr std::string_view TrackFormatNames[] = {"gpx", "geojson", "csv"};
+
+std::optional<TrackFormat> TrackFormatOfName(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(TrackFormatNames); ++i)
+    if (name == TrackFormatNames[i]) return static_cast<TrackFormat>(i);
+  return std::nullopt;
+}
+
+bool ToStandardOutput(const Settings& settings, OptionId id) {
+  return settings.Typed(id) && settings.Text(id) == StandardOutputName;
+}
+
+// The standard output carries one thing only: a file written to "-" is not mixed
+// with the JSON object or with another file.
+std::optional<Refusal> StandardOutputRefusal(const Settings& settings, OptionId id) {
+  if (!ToStandardOutput(settings, id)) return std::nullopt;
+  if (settings.Typed(OptionId::Json)) return Refusal{"die Standardausgabe nimmt schon das JSON-Objekt von --json auf"};
+  for (const auto& [earlier, name] : {std::pair{OptionId::Track, "--track"}, std::pair{OptionId::Png, "--png"}}) {
+    if (earlier == id) break;
+    if (ToStandardOutput(settings, earlier))
+      return Refusal{std::string("die Standardausgabe nimmt schon ") + name + " auf"};
+  }
+  return std::nullopt;
+}
+
 std::optional<Refusal> TrackRefusal(const Settings& settings) {
-  if (settings.Typed(OptionId::Track) && !TrackFormatOfPath(settings.Text(OptionId::Track)))
-    return Refusal{"unbekanntes Format; der Name muss auf .gpx, .geojson oder .csv enden"};
+  if (!settings.Typed(OptionId::Track) || settings.Typed(OptionId::TrackFormat))
+    return StandardOutputRefusal(settings, OptionId::Track);
+  if (ToStandardOutput(settings, OptionId::Track))
+    return Refusal{"die Standardausgabe hat keine Endung: --track-format gpx, geojson oder csv angeben"};
+  if (!TrackFormatOfPath(settings.Text(OptionId::Track)))
+    return Refusal{
+        "unbekanntes Format; der Name muss auf .gpx, .geojson oder .csv enden (oder --track-format angeben)"};
   return std::nullopt;
 }
 
@@ -263,6 +297,29 @@ bool IsClockOfOneDay(long double clockHm) {
 std::optional<Refusal> ClockRefusal(const Settings& settings) {
   if (settings.Typed(OptionId::JulianDate) || IsClockOfOneDay(settings.Real(OptionId::Clock))) return std::nullopt;
   return Refusal{"Die Uhrzeit muss zwischen 0.00 und 23.59 liegen (Stunden.Minuten)."};
+}
+
+std::optional<Refusal> TrackFormatRefusal(const Settings& settings) {
+  if (!settings.Typed(OptionId::TrackFormat)) return std::nullopt;
+  if (!TrackFormatOfName(settings.Text(OptionId::TrackFormat))) return Refusal{"erwartet wird gpx, geojson oder csv"};
+  if (!settings.Typed(OptionId::Track)) return Refusal{"gilt nur mit --track", false};
+  return std::nullopt;
+}
+
+std::optional<Refusal> PngRefusal(const Settings& settings) { return StandardOutputRefusal(settings, OptionId::Png); }
+
+std::optional<Refusal> BmpRefusal(const Settings& settings) { return StandardOutputRefusal(settings, OptionId::Bmp); }
+
+std::optional<Refusal> ZoneRefusal(const Settings& settings) {
+  if (!settings.Typed(OptionId::Zone) || OutputClock::OfZone(std::string(settings.Text(OptionId::Zone))))
+    return std::nullopt;
+  return Refusal{"unbekannte Zeitzone; erwartet wird ein Name der Zeitzonen-Datenbank wie Asia/Tokyo, oder UTC"};
+}
+
+// The clock of the output: the zone typed, or the program's clock.
+OutputClock OutputClockOf(const Settings& settings) {
+  if (!settings.Typed(OptionId::Zone)) return {};
+  return OutputClock::OfZone(std::string(settings.Text(OptionId::Zone))).value_or(OutputClock{});
 }
 
 std::optional<Refusal> JulianDateRefusal(const Settings& settings) {
@@ -290,6 +347,7 @@ struct OptionEntry {
 
 constexpr OptionEntry Options[] = {
     {.id = OptionId::Help, .name = "--help", .shortName = "-h", .kind = ValueKind::Flag},
+    {.id = OptionId::Version, .name = "--version", .shortName = "-V", .kind = ValueKind::Flag},
     {.id = OptionId::Latitude,
      .name = "--lat",
      .kind = ValueKind::Real,
@@ -332,23 +390,37 @@ constexpr OptionEntry Options[] = {
      .defaultText = "72",
      .check = MaxHoursRefusal,
      .help = "geht die Sonne nicht unter, endet der Weg nach H Stunden"},
-    {.id = OptionId::Json, .name = "--json", .kind = ValueKind::Flag, .help = "Ergebnis als ein JSON-Objekt"},
+    {.id = OptionId::Json,
+     .name = "--json",
+     .shortName = "-j",
+     .kind = ValueKind::Flag,
+     .help = "Ergebnis als ein JSON-Objekt"},
     {.id = OptionId::Track,
      .name = "--track",
-     .kind = ValueKind::Text,
+     .shortName = "-o",
+     .kind = ValueKind::FileName,
      .valueName = "DATEI",
      .check = TrackRefusal,
-     .help = "Weg Schritt für Schritt in DATEI schreiben: .gpx, .geojson oder .csv"},
+     .help = "Weg Schritt für Schritt in DATEI schreiben: .gpx, .geojson oder .csv; - ist die Standardausgabe"},
+    {.id = OptionId::TrackFormat,
+     .name = "--track-format",
+     .kind = ValueKind::Text,
+     .valueName = "FORMAT",
+     .check = TrackFormatRefusal,
+     .help = "gpx, geojson oder csv statt des Formats der Endung; nötig für --track -"},
     {.id = OptionId::Png,
      .name = "--png",
      .kind = ValueKind::FileName,
      .valueName = "DATEI",
-     .help = "das Bild, das das Fenster am Ende des Weges zeigt, als PNG in DATEI schreiben; die Kartendateien "
-             "(ERDE_1.BIN, grenze_1.bin, CITY.DAT, UmgebungEssenk.jpg) werden im Arbeitsverzeichnis gesucht"},
+     .check = PngRefusal,
+     .help = "das Bild, das das Fenster am Ende des Weges zeigt, als PNG in DATEI schreiben (- ist die "
+             "Standardausgabe); die Kartendateien (ERDE_1.BIN, grenze_1.bin, CITY.DAT, UmgebungEssenk.jpg) werden "
+             "im Arbeitsverzeichnis gesucht"},
     {.id = OptionId::Bmp,
      .name = "--bmp",
      .kind = ValueKind::FileName,
      .valueName = "DATEI",
+     .check = BmpRefusal,
      .help = "dasselbe Bild als BMP"},
     {.id = OptionId::Size,
      .name = "--size",
@@ -380,6 +452,13 @@ constexpr OptionEntry Options[] = {
      .valueName = "JD",
      .check = JulianDateRefusal,
      .help = "Julianisches Datum (UT) statt --date und --time; der Tag ist das Datum dieses Zeitpunkts in MEZ"},
+    {.id = OptionId::Zone,
+     .name = "--zone",
+     .kind = ValueKind::Text,
+     .valueName = "ZONE",
+     .check = ZoneRefusal,
+     .help = "Uhrzeiten der Ausgabe in der Ortszeit der Zeitzone ZONE am Datum, z. B. Asia/Tokyo oder UTC; die "
+             "Eingaben bleiben MEZ"},
 };
 
 constexpr bool ListedInIdOrder() {
@@ -410,9 +489,9 @@ struct CommandEntry {
 
 // The walk's checks run in the order the prompts ask, then the calculator's own limits.
 constexpr OptionUse WalkOptionList[] = {
-    {OptionId::Latitude}, {OptionId::Longitude}, {OptionId::Date},     {OptionId::Speed}, {OptionId::Step},
-    {OptionId::MaxHours}, {OptionId::Json},      {OptionId::Track},    {OptionId::Png},   {OptionId::Bmp},
-    {OptionId::Size},     {OptionId::Cities},    {OptionId::WorldMap},
+    {OptionId::Latitude}, {OptionId::Longitude}, {OptionId::Date}, {OptionId::Speed},  {OptionId::Step},
+    {OptionId::MaxHours}, {OptionId::Zone},      {OptionId::Json}, {OptionId::Track},  {OptionId::TrackFormat},
+    {OptionId::Png},      {OptionId::Bmp},       {OptionId::Size}, {OptionId::Cities}, {OptionId::WorldMap},
 };
 
 constexpr OptionUse SunOptionList[] = {
@@ -421,7 +500,8 @@ constexpr OptionUse SunOptionList[] = {
     {.id = OptionId::Date, .asBefore = true},
     {.id = OptionId::Clock},
     {.id = OptionId::JulianDate},
-    {.id = OptionId::Json},
+    {.id = OptionId::Zone, .asBefore = true},
+    {.id = OptionId::Json, .asBefore = true},
 };
 
 constexpr CommandEntry Commands[] = {
@@ -460,31 +540,86 @@ struct Argument {
   std::string_view value;  // empty for a flag
 };
 
-// Splits a command's arguments into options and values: "--name value" or
-// "--name=value" for an option with a value, "--name" for a flag.
+UsageError UnknownOption(const CommandEntry& command, std::string_view name) {
+  return UsageError{"unbekannte Option " + Echo(name) + " für " + std::string(command.name) + " (" +
+                    std::string(Entry(OptionId::Help).name) + " zeigt die Optionen)"};
+}
+
+// "-j": a short option's name from its letter.
+std::string ShortName(char letter) { return {'-', letter}; }
+
+// The value of an option written without "=": the next argument, unless that is an
+// option itself (see LooksLikeOption). i moves past it.
+std::optional<std::string_view> NextValue(std::span<const std::string_view> arguments, std::size_t& i) {
+  if (i + 1 < arguments.size() && !LooksLikeOption(arguments[i + 1])) return arguments[++i];
+  return std::nullopt;
+}
+
+// "--name", "--name=value" or "--name value".
+std::optional<UsageError> SplitLongOption(const CommandEntry& command, std::span<const std::string_view> arguments,
+                                          std::size_t& i, std::vector<Argument>& split) {
+  const std::string_view argument = arguments[i];
+  const std::size_t equals = argument.find('=');
+  const std::string_view name = argument.substr(0, equals);
+  const OptionEntry* option = FindOption(command, name);
+  if (option == nullptr) return UnknownOption(command, name);
+  if (option->kind == ValueKind::Flag) {
+    if (equals != std::string_view::npos) return UsageError{std::string(name) + " erwartet keinen Wert"};
+    split.push_back({option->id, {}});
+  } else if (equals != std::string_view::npos) {
+    split.push_back({option->id, argument.substr(equals + 1)});
+  } else if (const auto value = NextValue(arguments, i)) {
+    split.push_back({option->id, *value});
+  } else {
+    return UsageError{std::string(name) + ": Wert fehlt"};
+  }
+  return std::nullopt;
+}
+
+// Short options after one "-": flags, then at most one option with a value, which is
+// the rest of the argument or else the next one ("-jo DATEI", "-oDATEI").
+std::optional<UsageError> SplitShortOptions(const CommandEntry& command, std::span<const std::string_view> arguments,
+                                            std::size_t& i, std::vector<Argument>& split) {
+  const std::string_view argument = arguments[i];
+  for (std::size_t k = 1; k < argument.size(); ++k) {
+    const std::string shortName = ShortName(argument[k]);
+    const OptionEntry* option = FindOption(command, shortName);
+    if (option == nullptr) return UnknownOption(command, shortName);
+    if (option->kind == ValueKind::Flag) {
+      split.push_back({option->id, {}});
+      continue;
+    }
+    if (k + 1 < argument.size()) {
+      split.push_back({option->id, argument.substr(k + 1)});
+    } else if (const auto value = NextValue(arguments, i)) {
+      split.push_back({option->id, *value});
+    } else {
+      return UsageError{shortName + ": Wert fehlt"};
+    }
+    break;
+  }
+  return std::nullopt;
+}
+
+// Splits a command's arguments into options and values, up to "--".
 std::variant<std::vector<Argument>, UsageError> SplitOptions(const CommandEntry& command,
                                                              std::span<const std::string_view> arguments) {
   std::vector<Argument> split;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    if (!argument.starts_with("-"))
-      return UsageError{"unerwartetes Argument " + Echo(argument) + " (Optionen beginnen mit --)"};
-    const std::size_t equals = argument.find('=');
-    const std::string_view name = argument.substr(0, equals);
-    const OptionEntry* option = FindOption(command, name);
-    if (option == nullptr)
-      return UsageError{"unbekannte Option " + Echo(name) + " für " + std::string(command.name) + " (" +
-                        std::string(Entry(OptionId::Help).name) + " zeigt die Optionen)"};
-    if (option->kind == ValueKind::Flag) {
-      if (equals != std::string_view::npos) return UsageError{std::string(name) + " erwartet keinen Wert"};
-      split.push_back({option->id, {}});
-    } else if (equals != std::string_view::npos) {
-      split.push_back({option->id, argument.substr(equals + 1)});
-    } else if (i + 1 < arguments.size() && !LooksLikeOption(arguments[i + 1])) {
-      split.push_back({option->id, arguments[++i]});
-    } else {
-      return UsageError{std::string(name) + ": Wert fehlt"};
+    if (argument == "--") {
+      if (i + 1 < arguments.size()) return UsageError{"unerwartetes Argument " + Echo(arguments[i + 1]) + " nach --"};
+      break;
     }
+    std::optional<UsageError> error;
+    if (argument.starts_with("--")) {
+      error = SplitLongOption(command, arguments, i, split);
+    } else if (argument.size() > 1 && argument.starts_with('-')) {
+      error = SplitShortOptions(command, arguments, i, split);
+    } else {
+      return UsageError{"unerwartetes Argument " + Echo(argument) + " (Optionen beginnen mit - oder --)"};
+    }
+    if (error) return *error;
   }
   return split;
 }
@@ -551,7 +686,9 @@ Command WalkCommand(const Settings& settings) {
   options.maxHours = settings.Real(OptionId::MaxHours);
   options.json = settings.Typed(OptionId::Json);
   options.trackPath = std::string(settings.Text(OptionId::Track));
-  options.trackFormat = TrackFormatOfPath(options.trackPath).value_or(TrackFormat::Csv);
+  options.trackFormat = TrackFormatOfName(settings.Text(OptionId::TrackFormat))
+                            .value_or(TrackFormatOfPath(options.trackPath).value_or(TrackFormat::Csv));
+  options.clock = OutputClockOf(settings);
   const PictureSize size = settings.Size(OptionId::Size);
   options.picture = {.pngPath = std::string(settings.Text(OptionId::Png)),
                      .bmpPath = std::string(settings.Text(OptionId::Bmp)),
@@ -580,6 +717,7 @@ Command SunCommand(const Settings& settings) {
   options.latitudeDeg = settings.Real(OptionId::Latitude);
   options.longitudeDeg = journey::FoldedLongitude(settings.Real(OptionId::Longitude));
   options.json = settings.Typed(OptionId::Json);
+  options.clock = OutputClockOf(settings);
   if (settings.Typed(OptionId::JulianDate)) {
     options.julianDate = settings.Real(OptionId::JulianDate);
     const ClockInstant instant = ClockInstantOfJulianDate(*options.julianDate);
@@ -606,9 +744,12 @@ constexpr std::size_t UsageWidth = 80;
 constexpr std::size_t DescriptionColumn = 20;
 constexpr std::size_t DescriptionGap = 3;
 
-constexpr std::string_view UsageNotes = "Zahlen dürfen ein Dezimalkomma haben. Alle Uhrzeiten sind MEZ (UT + 1 h).\n"
-                                        "Rückgabewert: 0 fertig, 1 Schreibfehler, 2 falscher Aufruf, 3 Kartendatei\n"
-                                        "fehlt oder ist beschädigt.\n";
+constexpr std::string_view UsageNotes =
+    "Zahlen dürfen ein Dezimalkomma haben. Die Uhrzeiten sind MEZ (UT + 1 h), die der\n"
+    "Ausgabe mit --zone die Ortszeit der Zone. -- beendet die Optionen. Meldungen und\n"
+    "Warnungen gehen auf die Standardfehlerausgabe.\n"
+    "Rückgabewert: 0 fertig, 1 Schreibfehler, 2 falscher Aufruf, 3 Kartendatei\n"
+    "fehlt oder ist beschädigt.\n";
 
 // The columns UTF-8 text takes on a terminal: one per character.
 std::size_t Columns(std::string_view text) {
@@ -656,7 +797,7 @@ std::string Wrapped(std::string head, const std::vector<std::string>& words, std
   return text;
 }
 
-// "--lat GRAD": an option as the usage text writes it.
+// "--lat GRAD": an option as the usage text writes it (the synopsis's form).
 std::string Usage(const OptionEntry& option) {
   std::string usage(option.name);
   if (option.kind != ValueKind::Flag) usage.append(" ").append(option.valueName);
@@ -674,7 +815,9 @@ std::string SynopsisLines(const CommandEntry& command, std::size_t nameWidth) {
 
 // The default follows the description's last line, even past the last column.
 std::string OptionLines(const OptionEntry& option) {
-  std::string lines = Wrapped(PaddedTo("  " + Usage(option), DescriptionColumn), Words(option.help), DescriptionColumn);
+  const std::string shortName = option.shortName.empty() ? "" : std::string(option.shortName) + ", ";
+  std::string lines =
+      Wrapped(PaddedTo("  " + shortName + Usage(option), DescriptionColumn), Words(option.help), DescriptionColumn);
   if (!option.defaultText.empty()) lines += " (" + std::string(option.defaultText) + ")";
   return lines + "\n";
 }
@@ -703,7 +846,38 @@ std::string CommandSection(const CommandEntry& command, const CommandEntry* befo
   return section;
 }
 
+// Help or version asked for before "--": as a whole argument, or as a letter among
+// short flags ("-jh"), before the first letter that takes a value.
+std::optional<Command> HelpOrVersion(std::span<const std::string_view> arguments) {
+  const auto request = [](const OptionEntry* option) -> std::optional<Command> {
+    if (option == &Entry(OptionId::Help)) return HelpRequest{};
+    if (option == &Entry(OptionId::Version)) return VersionRequest{};
+    return std::nullopt;
+  };
+  const auto byName = [](std::string_view name) -> const OptionEntry* {
+    const auto* found = std::find_if(std::begin(Options), std::end(Options),
+                                     [name](const OptionEntry& option) { return IsCalled(option, name); });
+    return found == std::end(Options) ? nullptr : found;
+  };
+  for (const std::string_view argument : arguments) {
+    if (argument == "--") break;
+    if (argument.starts_with("--")) {
+      if (auto asked = request(byName(argument))) return asked;
+      continue;
+    }
+    if (!argument.starts_with('-')) continue;
+    for (std::size_t k = 1; k < argument.size(); ++k) {
+      const OptionEntry* option = byName(ShortName(argument[k]));
+      if (auto asked = request(option)) return asked;
+      if (option == nullptr || option->kind != ValueKind::Flag) break;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::string VersionText() { return std::string(ProgramName) + " " + SONNENPFAD_VERSION + "\n"; }
 
 std::optional<TrackFormat> TrackFormatOfPath(std::string_view path) {
   // A bare extension has no file name in front of it.
@@ -714,8 +888,7 @@ std::optional<TrackFormat> TrackFormatOfPath(std::string_view path) {
 }
 
 Command ParseCommandLine(std::span<const std::string_view> arguments) {
-  for (std::string_view argument : arguments)
-    if (IsCalled(Entry(OptionId::Help), argument)) return HelpRequest{};
+  if (std::optional<Command> request = HelpOrVersion(arguments)) return *request;
   if (arguments.empty()) return UsageError{"kein Befehl angegeben: " + CommandChoice()};
   const std::string_view name = arguments.front();
   if (name == "help") return HelpRequest{};
@@ -733,7 +906,8 @@ std::string UsageText() {
   for (const CommandEntry& command : Commands) nameWidth = std::max(nameWidth, Columns(command.name));
   std::string text = "Aufruf:\n";
   for (const CommandEntry& command : Commands) text += SynopsisLines(command, nameWidth);
-  text.append("  ").append(ProgramName).append(" ").append(Entry(OptionId::Help).name).append("\n");
+  for (const OptionId request : {OptionId::Help, OptionId::Version})
+    text.append("  ").append(ProgramName).append(" ").append(Entry(request).name).append("\n");
   const CommandEntry* before = nullptr;
   for (const CommandEntry& command : Commands) {
     text += '\n';

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "astro/time.h"
+#include "cli/time_text.h"
 #include "journey/default_walk.h"
 #include "journey/parameter_check.h"
 #include "journey/parameter_texts.h"
@@ -17,7 +18,11 @@ namespace cli {
 // The calculator's name, as its usage text and its messages begin.
 inline constexpr std::string_view ProgramName = "sonnenpfad-cli";
 
-// The track formats, chosen by the file name's extension (any case).
+// The file name that stands for the standard output (--track, --png, --bmp).
+inline constexpr std::string_view StandardOutputName = "-";
+
+// The track formats, chosen by --track-format or else by the file name's extension
+// (any case).
 enum class TrackFormat { Gpx, GeoJson, Csv };
 
 // ".gpx", ".geojson" or ".csv" at the end of path; nothing for any other name.
@@ -30,8 +35,8 @@ inline constexpr long double DefaultMaxHours = 72.0L;
 // Pictures of a walk's final screen, as the window shows it once the summary is
 // printed (or, where the walk is stopped, with the path walked so far).
 struct PictureOptions {
-  std::string pngPath;        // empty: no PNG is written
-  std::string bmpPath;        // empty: no BMP is written
+  std::string pngPath;        // empty: no PNG is written; StandardOutputName: to the standard output
+  std::string bmpPath;        // empty: no BMP is written; StandardOutputName: to the standard output
   std::int32_t width = 1920;  // pixels, MinPictureSide … MaxPictureSide
   std::int32_t height = 1080;
   bool cities = false;    // draw the cities, as the answer "j" does
@@ -51,8 +56,9 @@ struct WalkOptions {
   journey::JourneyParameters journey = journey::DefaultWalk.Parameters();
   long double maxHours = DefaultMaxHours;  // > 0, finite
   bool json = false;
-  std::string trackPath;                       // empty: no track is written
+  std::string trackPath;                       // empty: no track is written; StandardOutputName: to the standard output
   TrackFormat trackFormat = TrackFormat::Csv;  // meaningful only with a trackPath
+  OutputClock clock;                           // of the clock times printed and written (--zone)
   PictureOptions picture;
   // The values as typed (Latin-1), as the start screen of a picture prints them, and
   // the cities' answer; the prompts' defaults where an option is not given.
@@ -69,9 +75,11 @@ struct SunOptions {
   // then those of this instant on the clock.
   std::optional<long double> julianDate;
   bool json = false;
+  OutputClock clock;  // of the clock times printed (--zone)
 };
 
 struct HelpRequest {};
+struct VersionRequest {};
 
 // A command line that cannot be run: one line of UTF-8 text naming the option or
 // word at fault and the reason, without the program's name in front.
@@ -79,18 +87,25 @@ struct UsageError {
   std::string message;
 };
 
-using Command = std::variant<HelpRequest, WalkOptions, SunOptions, UsageError>;
+using Command = std::variant<HelpRequest, VersionRequest, WalkOptions, SunOptions, UsageError>;
 
 // Reads the arguments after the program's name: a subcommand (walk or sun) and its
-// options, each as "--name value" or "--name=value". Numbers are read as the
-// prompts read them (a decimal comma is taken as a point), dates as D.M.YYYY. The
-// result is the first problem found: an unreadable value in argument order, then
-// the values refused by the journey's checks, in the order the prompts ask, then
-// the calculator's own limits (time limit, track format). "--help" or "-h"
-// anywhere asks for the usage text.
+// options, in the GNU manner: "--name value" or "--name=value"; the short forms
+// "-j" and "-o FILE" or "-oFILE", several flags in one ("-jo FILE"); "--" ends the
+// options (the calculator takes no other arguments, so nothing may follow it).
+// Numbers are read as the prompts read them (a decimal comma is taken as a point),
+// dates as D.M.YYYY. The result is the first problem found: an unreadable value in
+// argument order, then the values refused by the journey's checks, in the order the
+// prompts ask, then the calculator's own limits (time limit, track format, one
+// output only on the standard output). "--help" or "-h", "--version" or "-V"
+// anywhere before "--" ask for the usage text or the version line, the first one
+// typed counting.
 Command ParseCommandLine(std::span<const std::string_view> arguments);
 
 // The usage text for --help, UTF-8, ending in a line break.
 std::string UsageText();
+
+// The line of --version: the program's name and version, ending in a line break.
+std::string VersionText();
 
 }  // namespace cli

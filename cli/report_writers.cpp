@@ -8,6 +8,7 @@
 
 #include "astro/coordinates.h"
 #include "astro/maths.h"
+#include "astro/time.h"
 #include "base/latin1.h"
 #include "cli/time_text.h"
 
@@ -68,18 +69,51 @@ const char* DayClassText(journey::DayClass dayClass) {
 
 std::string ClockLine(long double hours) { return ClockText(hours) + " (" + Fixed(hours, 6) + " h)"; }
 
+// An angle as the pair "name_rad" and "name_deg", the degrees for readers who want
+// them, both from the same extended value.
+void PutAngle(nlohmann::ordered_json& json, const std::string& name, long double radians) {
+  json[name + "_rad"] = Real(radians);
+  json[name + "_deg"] = Real(radians / astro::DegreeFactor);
+}
+
+// The Julian date (UT) of a time of the program's clock, decimal hours on date.
+long double JulianDateOfClockHours(astro::DateRec date, long double hours) {
+  return astro::JulianDate(date, 12.00L) + (hours - 12.0L) / 24.0L;
+}
+
+nlohmann::ordered_json Zone(const OutputClock& clock, long double julianDate) {
+  return {{"name", clock.ZoneName()}, {"utc_offset_hours", Real(clock.UtcOffsetHours(julianDate))}};
+}
+
+// "UT + 9 h", "UT - 3.5 h": the clock's offset at the instant.
+std::string OffsetText(long double offsetHours) {
+  return std::string("UT ") + (offsetHours < 0.0L ? "- " : "+ ") + ShortestText(std::fabs(offsetHours)) + " h";
+}
+
+// "22.12.2004, 20:00:00 Asia/Tokyo (UT + 9 h)": the instant in the zone's local time,
+// its date in the program's calendars; the program's own clock as "MEZ (UT + 1 h)".
+std::string InstantText(const SunReport& sun, const OutputClock& clock) {
+  const auto dateText = [](astro::DateRec date) {
+    return std::to_string(date.Day) + "." + std::to_string(date.Month) + "." + std::to_string(date.Year);
+  };
+  if (!clock.IsZone()) return dateText(sun.date) + ", " + ClockText(sun.clockHours) + " MEZ (UT + 1 h)";
+  const long double offset = clock.UtcOffsetHours(sun.julianDate);
+  const ClockInstant local = UniversalInstantOfJulianDate(sun.julianDate + offset / 24.0L);
+  return dateText(local.date) + ", " + ClockText(local.clockHours) + " " + clock.ZoneName() + " (" +
+         OffsetText(offset) + ")";
+}
+
 }  // namespace
 
 std::string NotSetNotice(long double maxHours) {
   return "Die Sonne ist nach " + ShortestText(maxHours) + " h nicht untergegangen; der Weg wurde abgebrochen.";
 }
 
-void WriteWalkText(std::ostream& out, const WalkOutcome& walk, long double maxHours) {
-  if (!walk.sunsetReached) out << NotSetNotice(maxHours) << '\n';
+void WriteWalkText(std::ostream& out, const WalkOutcome& walk) {
   for (const std::string& line : walk.summaryLines) out << base::Latin1ToUtf8(line) << '\n';
 }
 
-void WriteWalkJson(std::ostream& out, const WalkOutcome& walk, long double maxHours) {
+void WriteWalkJson(std::ostream& out, const WalkOutcome& walk, long double maxHours, const OutputClock& clock) {
   const journey::JourneyState& s = walk.state;
   const journey::PathExtremes& extremes = s.PathExtremes;
   nlohmann::ordered_json summary = nlohmann::ordered_json::array();
@@ -87,11 +121,15 @@ void WriteWalkJson(std::ostream& out, const WalkOutcome& walk, long double maxHo
   const long double greatCircle =
       astro::AngularDistance(s.Start.Longitude, s.Start.Latitude, s.Position.Longitude, s.Position.Latitude) *
       journey::EarthRadius;
+  const long double sunriseJd = JulianDateOfClockHours(s.JourneyDate, s.Sunrise);
+  const long double sunsetJd = JulianDateOfClockHours(s.JourneyDate, s.Sunset);
   nlohmann::ordered_json json = {
       {"steps", s.StepCount},
-      {"sunrise", Real(s.Sunrise)},
-      {"sunset", Real(s.Sunset)},
-      {"start_azimuth_rad", Real(walk.startAzimuth)},
+      {"sunrise", Real(clock.HoursOnDate(s.Sunrise, sunriseJd))},
+      {"sunset", Real(clock.HoursOnDate(s.Sunset, sunsetJd))},
+  };
+  PutAngle(json, "start_azimuth", walk.startAzimuth);
+  json.update(nlohmann::ordered_json{
       {"sunset_reached", walk.sunsetReached},
       {"distance_km", Real(s.StepCount * s.StepLength)},
       {"hours", Real(s.StepCount * s.StepHours)},
@@ -106,14 +144,15 @@ void WriteWalkJson(std::ostream& out, const WalkOutcome& walk, long double maxHo
       {"summary", summary},
       {"max_hours", Real(maxHours)},
       {"notice", walk.sunsetReached ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(NotSetNotice(maxHours))},
-  };
+  });
+  if (clock.IsZone()) json["zone"] = Zone(clock, sunriseJd);
   out << json.dump(2) << '\n';
 }
 
-void WriteSunText(std::ostream& out, const SunReport& sun) {
-  const std::string date =
-      std::to_string(sun.date.Day) + "." + std::to_string(sun.date.Month) + "." + std::to_string(sun.date.Year);
-  out << "Zeitpunkt:           " << date << ", " << ClockText(sun.clockHours) << " MEZ (UT + 1 h)\n"
+void WriteSunText(std::ostream& out, const SunReport& sun, const OutputClock& clock) {
+  const long double sunrise = clock.HoursOnDate(sun.sunrise, JulianDateOfClockHours(sun.date, sun.sunrise));
+  const long double sunset = clock.HoursOnDate(sun.sunset, JulianDateOfClockHours(sun.date, sun.sunset));
+  out << "Zeitpunkt:           " << InstantText(sun, clock) << '\n'
       << "Julianisches Datum:  " << Fixed(sun.julianDate, 6) << '\n'
       << "Ekliptikale Länge:   " << Degrees(sun.eclipticLongitude) << '\n'
       << "Ekliptikale Breite:  " << Degrees(sun.eclipticLatitude) << '\n'
@@ -123,26 +162,27 @@ void WriteSunText(std::ostream& out, const SunReport& sun) {
       << "Azimut:              " << Degrees(sun.azimuth) << " (von Süden, positiv nach Westen)\n"
       << "Höhe:                " << Degrees(sun.altitude) << '\n'
       << "Tagesart:            " << DayClassText(sun.dayClass) << '\n'
-      << "Sonnenaufgang:       " << ClockLine(sun.sunrise) << '\n'
-      << "Sonnenuntergang:     " << ClockLine(sun.sunset) << '\n';
+      << "Sonnenaufgang:       " << ClockLine(sunrise) << '\n'
+      << "Sonnenuntergang:     " << ClockLine(sunset) << '\n';
 }
 
-void WriteSunJson(std::ostream& out, const SunReport& sun) {
-  const nlohmann::ordered_json json = {
+void WriteSunJson(std::ostream& out, const SunReport& sun, const OutputClock& clock) {
+  nlohmann::ordered_json json = {
       {"jd", Real(sun.julianDate)},
       {"date", {{"day", sun.date.Day}, {"month", sun.date.Month}, {"year", sun.date.Year}}},
-      {"clock_hours", Real(sun.clockHours)},
-      {"ecl_lon_rad", Real(sun.eclipticLongitude)},
-      {"ecl_lat_rad", Real(sun.eclipticLatitude)},
-      {"distance_au", Real(sun.distanceAu)},
-      {"ra_rad", Real(sun.rightAscension)},
-      {"dec_rad", Real(sun.declination)},
-      {"azimuth_rad", Real(sun.azimuth)},
-      {"altitude_rad", Real(sun.altitude)},
-      {"day_class", static_cast<int>(sun.dayClass)},
-      {"sunrise", Real(sun.sunrise)},
-      {"sunset", Real(sun.sunset)},
+      {"clock_hours", Real(clock.HoursOnDate(sun.clockHours, sun.julianDate))},
   };
+  PutAngle(json, "ecl_lon", sun.eclipticLongitude);
+  PutAngle(json, "ecl_lat", sun.eclipticLatitude);
+  json["distance_au"] = Real(sun.distanceAu);
+  PutAngle(json, "ra", sun.rightAscension);
+  PutAngle(json, "dec", sun.declination);
+  PutAngle(json, "azimuth", sun.azimuth);
+  PutAngle(json, "altitude", sun.altitude);
+  json["day_class"] = static_cast<int>(sun.dayClass);
+  json["sunrise"] = Real(clock.HoursOnDate(sun.sunrise, JulianDateOfClockHours(sun.date, sun.sunrise)));
+  json["sunset"] = Real(clock.HoursOnDate(sun.sunset, JulianDateOfClockHours(sun.date, sun.sunset)));
+  if (clock.IsZone()) json["zone"] = Zone(clock, sun.julianDate);
   out << json.dump(2) << '\n';
 }
 

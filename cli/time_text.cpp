@@ -1,8 +1,13 @@
 #include "cli/time_text.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+
+#include <date/tz.h>
 
 namespace cli {
 
@@ -11,6 +16,17 @@ namespace {
 constexpr std::int64_t MillisecondsPerDay = 86'400'000;
 // Julian day number of 15 October 1582, the first Gregorian day.
 constexpr std::int64_t FirstGregorianDay = 2'299'161;
+// Julian day number of 1 January 1970, the day count 0 of std::chrono::sys_days.
+constexpr std::int64_t UnixEpochDay = 2'440'588;
+// The proleptic Gregorian calendar repeats itself every 400 years of 146097 days;
+// chrono's year holds only -32767 … 32767, so days are taken into one cycle first.
+constexpr std::int64_t DaysPer400Years = 146'097;
+// The program's clock runs one hour ahead of UT.
+constexpr long double ProgramClockOffsetHours = 1.0L;
+// The instants a zone's rules are looked up for: 1 January 1 and 31 December 9999,
+// Julian dates.
+constexpr long double FirstZoneInstant = 1'721'425.5L;
+constexpr long double LastZoneInstant = 5'373'484.5L;
 
 // Integer quotient rounded towards minus infinity.
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
@@ -79,16 +95,23 @@ ClockInstant ClockInstantOfJulianDate(long double julianDate) {
   return UniversalInstantOfJulianDate(julianDate + 1.0L / 24.0L);
 }
 
-std::string IsoTimestamp(long double julianDate) {
+UtcTimestamp UtcTimestampOfJulianDate(long double julianDate) {
   const DayAndTime split = SplitJulianDate(julianDate);
-  const WideDate date = DateOfDayNumber(split.dayNumber);
-  const std::int64_t ms = split.milliseconds;
+  const std::int64_t days = split.dayNumber - UnixEpochDay;
+  const std::int64_t cycles = FloorDiv(days, DaysPer400Years);
+  const std::chrono::year_month_day date{
+      std::chrono::sys_days{std::chrono::days{days - cycles * DaysPer400Years}}};  // 1970 … 2369
+  return {static_cast<int>(date.year()) + 400 * cycles, static_cast<unsigned>(date.month()),
+          static_cast<unsigned>(date.day()), split.milliseconds};
+}
+
+std::string IsoTimestamp(const UtcTimestamp& instant) {
+  const std::int64_t ms = instant.milliseconds;
   char text[80];
-  std::snprintf(text, sizeof text, "%s%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.%03lldZ", date.year < 0 ? "-" : "",
-                static_cast<long long>(std::llabs(date.year)), static_cast<long long>(date.month),
-                static_cast<long long>(date.day), static_cast<long long>(ms / 3'600'000),
-                static_cast<long long>(ms / 60'000 % 60), static_cast<long long>(ms / 1000 % 60),
-                static_cast<long long>(ms % 1000));
+  std::snprintf(text, sizeof text, "%s%04lld-%02u-%02uT%02lld:%02lld:%02lld.%03lldZ", instant.year < 0 ? "-" : "",
+                static_cast<long long>(std::llabs(instant.year)), instant.month, instant.day,
+                static_cast<long long>(ms / 3'600'000), static_cast<long long>(ms / 60'000 % 60),
+                static_cast<long long>(ms / 1000 % 60), static_cast<long long>(ms % 1000));
   return text;
 }
 
@@ -104,6 +127,28 @@ std::string ClockText(long double hours) {
                 static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
                 static_cast<long long>(seconds % 60));
   return text;
+}
+
+std::optional<OutputClock> OutputClock::OfZone(const std::string& name) {
+  try {
+    return OutputClock(date::locate_zone(name));
+  } catch (const std::exception&) {
+    return std::nullopt;  // no such zone, or no database to look in
+  }
+}
+
+std::string OutputClock::ZoneName() const { return zone_ != nullptr ? std::string(zone_->name()) : std::string(); }
+
+long double OutputClock::UtcOffsetHours(long double julianDate) const {
+  if (zone_ == nullptr) return ProgramClockOffsetHours;
+  const long double instant = std::clamp(julianDate, FirstZoneInstant, LastZoneInstant);
+  const auto seconds = static_cast<std::int64_t>(std::floor((instant - UnixEpochDay + 0.5L) * 86'400.0L));
+  const date::sys_info info = zone_->get_info(date::sys_seconds{std::chrono::seconds{seconds}});
+  return static_cast<long double>(info.offset.count()) / 3600.0L;
+}
+
+long double OutputClock::HoursOnDate(long double programClockHours, long double julianDate) const {
+  return programClockHours + UtcOffsetHours(julianDate) - ProgramClockOffsetHours;
 }
 
 }  // namespace cli

@@ -30,13 +30,16 @@ std::string ExtendedText(long double value) {
   return std::string(text, result.ptr);
 }
 
+// RFC 3339 and ISO 8601 without an agreed expansion write years of four digits.
+bool HasFourDigitYear(const UtcTimestamp& instant) { return instant.year >= 0 && instant.year <= 9999; }
+
 std::string DateText(astro::DateRec date) {
   return std::to_string(date.Day) + "." + std::to_string(date.Month) + "." + std::to_string(date.Year);
 }
 
 class GpxWriter final : public TrackWriter {
  public:
-  GpxWriter(std::FILE* out, const TrackInfo& info) : printer_(out) {
+  GpxWriter(std::FILE* out, const TrackInfo& info) : printer_(out), clock_(info.clock) {
     printer_.PushHeader(false, true);
     printer_.OpenElement("gpx");
     printer_.PushAttribute("version", "1.1");
@@ -57,15 +60,20 @@ class GpxWriter final : public TrackWriter {
     printer_.OpenElement("trkpt");
     printer_.PushAttribute("lat", DecimalText(point.latitudeDeg).c_str());
     printer_.PushAttribute("lon", DecimalText(longitude).c_str());
-    printer_.OpenElement("time", true);
-    printer_.PushText(IsoTimestamp(point.julianDate).c_str());
-    printer_.CloseElement(true);
+    // xsd:dateTime of XML Schema 1.0, which GPX 1.1 uses, has no year 0 and no year
+    // before it.
+    const UtcTimestamp instant = UtcTimestampOfJulianDate(point.julianDate);
+    if (instant.year >= 1) {
+      printer_.OpenElement("time", true);
+      printer_.PushText(IsoTimestamp(instant).c_str());
+      printer_.CloseElement(true);
+    }
     printer_.OpenElement("extensions", true);
     printer_.OpenElement("sp:step", true);
     printer_.PushText(point.step);
     printer_.CloseElement(true);
     printer_.OpenElement("sp:clock_hours", true);
-    printer_.PushText(DecimalText(point.clockHours).c_str());
+    printer_.PushText(DecimalText(clock_.HoursOnDate(point.clockHours, point.julianDate)).c_str());
     printer_.CloseElement(true);
     printer_.CloseElement(true);
     printer_.CloseElement(true);
@@ -82,6 +90,7 @@ class GpxWriter final : public TrackWriter {
   // The program's own GPX extension elements: the step number and the clock time.
   static constexpr const char* ExtensionNamespace = "urn:sonnenpfad:gpx:1";
   tinyxml2::XMLPrinter printer_;  // streams straight to the file, keeps no document
+  OutputClock clock_;
 };
 
 // The GeoJSON geometry streams to the file as it is walked; the per-position times
@@ -90,7 +99,7 @@ class GpxWriter final : public TrackWriter {
 // values is fixed text; every value is written by the JSON library.
 class GeoJsonWriter final : public TrackWriter {
  public:
-  explicit GeoJsonWriter(std::FILE* out) : out_(out), scratch_(std::tmpfile()) {
+  GeoJsonWriter(std::FILE* out, const TrackInfo& info) : out_(out), scratch_(std::tmpfile()), clock_(info.clock) {
     std::fputs(R"({"type":"Feature","geometry":{"type":"MultiLineString","coordinates":[[)", out_);
   }
   ~GeoJsonWriter() override {
@@ -121,9 +130,14 @@ class GeoJsonWriter final : public TrackWriter {
     std::fputs(R"(,"step":)", out_);
     WriteProperty([](const Record& r) { return r.step >= 0 ? nlohmann::json(r.step) : nlohmann::json(nullptr); });
     std::fputs(R"(,"clock_hours":)", out_);
-    WriteProperty([](const Record& r) { return nlohmann::json(static_cast<double>(r.clockHours)); });
+    WriteProperty([this](const Record& r) {
+      return nlohmann::json(static_cast<double>(clock_.HoursOnDate(r.clockHours, r.julianDate)));
+    });
     std::fputs(R"(,"ut":)", out_);
-    WriteProperty([](const Record& r) { return nlohmann::json(IsoTimestamp(r.julianDate)); });
+    WriteProperty([](const Record& r) {
+      const UtcTimestamp instant = UtcTimestampOfJulianDate(r.julianDate);
+      return HasFourDigitYear(instant) ? nlohmann::json(IsoTimestamp(instant)) : nlohmann::json(nullptr);
+    });
     std::fputs("}}\n", out_);
     return !scratchFailed_;
   }
@@ -179,16 +193,21 @@ class GeoJsonWriter final : public TrackWriter {
   std::int64_t positions_ = 0;
   std::int64_t positionsInPart_ = 0;
   TrackPoint previous_{};
+  OutputClock clock_;
 };
 
 class CsvWriter final : public TrackWriter {
  public:
-  explicit CsvWriter(std::FILE* out) : out_(out) { std::fputs("step,clock_hours,ut,lat_deg,lon_deg\n", out_); }
+  CsvWriter(std::FILE* out, const TrackInfo& info) : out_(out), clock_(info.clock) {
+    std::fputs("step,clock_hours,ut,jd,lat_deg,lon_deg\n", out_);
+  }
 
   void Add(const TrackPoint& point) override {
-    const std::string line = std::to_string(point.step) + "," + ExtendedText(point.clockHours) + "," +
-                             IsoTimestamp(point.julianDate) + "," + ExtendedText(point.latitudeDeg) + "," +
-                             ExtendedText(point.longitudeDeg) + "\n";
+    const UtcTimestamp instant = UtcTimestampOfJulianDate(point.julianDate);
+    const std::string line =
+        std::to_string(point.step) + "," + ExtendedText(clock_.HoursOnDate(point.clockHours, point.julianDate)) + "," +
+        (HasFourDigitYear(instant) ? IsoTimestamp(instant) : std::string()) + "," + ExtendedText(point.julianDate) +
+        "," + ExtendedText(point.latitudeDeg) + "," + ExtendedText(point.longitudeDeg) + "\n";
     std::fwrite(line.data(), 1, line.size(), out_);
   }
 
@@ -196,6 +215,7 @@ class CsvWriter final : public TrackWriter {
 
  private:
   std::FILE* out_;
+  OutputClock clock_;
 };
 
 }  // namespace
@@ -213,8 +233,8 @@ std::optional<AntimeridianCrossing> CrossingOfAntimeridian(const TrackPoint& fro
 std::unique_ptr<TrackWriter> MakeTrackWriter(TrackFormat format, std::FILE* out, const TrackInfo& info) {
   switch (format) {
     case TrackFormat::Gpx: return std::make_unique<GpxWriter>(out, info);
-    case TrackFormat::GeoJson: return std::make_unique<GeoJsonWriter>(out);
-    case TrackFormat::Csv: return std::make_unique<CsvWriter>(out);
+    case TrackFormat::GeoJson: return std::make_unique<GeoJsonWriter>(out, info);
+    case TrackFormat::Csv: return std::make_unique<CsvWriter>(out, info);
   }
   return nullptr;
 }

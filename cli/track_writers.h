@@ -6,6 +6,7 @@
 
 #include "astro/time.h"
 #include "cli/options.h"
+#include "cli/time_text.h"
 #include "cli/walk_runner.h"
 
 namespace cli {
@@ -22,6 +23,7 @@ class TrackWriter : public TrackSink {
 // What names the track in the file.
 struct TrackInfo {
   astro::DateRec date;  // the date of the walk
+  OutputClock clock;    // the clock of the clock_hours
 };
 
 // A writer for format on out (which must stay open until Finish):
@@ -32,8 +34,13 @@ struct TrackInfo {
 //            interpolated crossing point, so that no part spans the map. Its
 //            properties "step", "clock_hours" and "ut" are arrays shaped like the
 //            coordinates, one entry per position (step null at crossing points)
-//   Csv      a header line, then step,clock_hours,ut,lat_deg,lon_deg per point
-// Times: clock_hours in decimal hours of UT + 1 h, ut as an ISO 8601 timestamp.
+//   Csv      a header line, then step,clock_hours,ut,jd,lat_deg,lon_deg per point
+// Times: clock_hours in decimal hours of info.clock on the walk's date (see
+// OutputClock::HoursOnDate), ut as an ISO 8601 timestamp (UtcTimestampOfJulianDate),
+// jd the Julian date (UT). Where a format cannot write a point's year, the point has
+// no timestamp: GPX (XML Schema 1.0 dateTime, which has no year 0) from years below
+// 1, GeoJSON (RFC 3339) and CSV outside 0000 … 9999 ("ut" null, an empty field).
+
 std::unique_ptr<TrackWriter> MakeTrackWriter(TrackFormat format, std::FILE* out, const TrackInfo& info);
 
 // Where the straight line from one point to the next, drawn the short way round,

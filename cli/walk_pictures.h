@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -30,8 +31,9 @@ class PictureError : public std::runtime_error {
 class PictureScreen : public WalkScreen {
  public:
   // Writes the screen as it now stands to the files the options ask for, each in
-  // full or not at all. Throws PictureError (Write).
-  virtual void Write() = 0;
+  // full or not at all; a file named StandardOutputName goes to standardOutput.
+  // Throws PictureError (Write).
+  virtual void Write(std::ostream& standardOutput) = 0;
 };
 
 // Makes the screen for the pictures of one walk with the given typed texts. The

@@ -1,7 +1,9 @@
 #include "graphics/title_page.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "base/files.h"
 
@@ -13,6 +15,14 @@ constexpr std::int32_t TitleSize = 16;  // points
 constexpr std::int32_t BodySize = 12;   // points
 
 }  // namespace
+
+std::string TitleTextFile(const base::ProgramPaths& paths) {
+  std::error_code error;
+  if (std::filesystem::is_regular_file(paths.helpTextFile, error)) return paths.helpTextFile;
+  const std::filesystem::path installed =
+      std::filesystem::path(paths.installedDataFolder) / std::filesystem::path(paths.helpTextFile).filename();
+  return std::filesystem::is_regular_file(installed, error) ? installed.string() : paths.helpTextFile;
+}
 
 void ShowTitlePage(DrawingKernel& kernel, const std::string& fileName, std::string_view fontName,
                    std::string_view version, base::ColorIndex color) {

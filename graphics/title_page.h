@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/colors.h"
+#include "base/program_paths.h"
 #include "graphics/kernel.h"
 
 namespace graphics {
@@ -25,6 +26,12 @@ inline constexpr std::size_t MaxTitleLineLength = 4096;
 // the title's font and centring stay set. Line ends may be "\n" or "\r\n".
 void ShowTitlePage(DrawingKernel& kernel, const std::string& fileName, std::string_view fontName,
                    std::string_view version, base::ColorIndex color);
+
+// The title page's text file of a program: paths.helpTextFile beside the executable
+// where that is a regular file (a build tree, a program copied with its text),
+// otherwise the file of that name in paths.installedDataFolder, where an
+// installation keeps it with the map data (an installed bin/ holds programs only).
+std::string TitleTextFile(const base::ProgramPaths& paths);
 
 // Sets the font and justification that a title page of two or more lines leaves:
 // fontName at 12 points, not bold, justification (0, 0). For a screen that shows no

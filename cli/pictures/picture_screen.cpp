@@ -2,7 +2,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -95,24 +99,22 @@ class OffscreenPictureScreen final : public PictureScreen {
 
   journey::JourneyCanvas& Canvas() override { return canvas_; }
 
-  void Write() override {
-    if (!options_.pngPath.empty()) WritePng(options_.pngPath);
-    if (!options_.bmpPath.empty()) {
-      graphics::DrawingKernel& kernel = screen_.kernel;
-      try {
-        kernel.SaveScreenBitmap(options_.bmpPath, 0, 0, kernel.GetMaxX(), kernel.GetMaxY());
-      } catch (const base::IoError& error) {
-        throw CannotWrite("--bmp", options_.bmpPath, error.detailUtf8());
-      }
-    }
+  void Write(std::ostream& standardOutput) override {
+    if (!options_.pngPath.empty()) WritePng(options_.pngPath, standardOutput);
+    if (!options_.bmpPath.empty()) WriteBmp(options_.bmpPath, standardOutput);
   }
 
  private:
-  void WritePng(const std::string& path) const {
+  void WritePng(const std::string& path, std::ostream& standardOutput) const {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !image_.save(&buffer, "PNG"))
       throw CannotWrite("--png", path, "PNG konnte nicht erzeugt werden");
+    if (path == StandardOutputName) {
+      if (!standardOutput.write(bytes.constData(), bytes.size()).flush())
+        throw CannotWrite("--png", path, "Standardausgabe");
+      return;
+    }
     try {
       base::ReplacingFile file(path);
       std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), file.File());
@@ -120,6 +122,31 @@ class OffscreenPictureScreen final : public PictureScreen {
     } catch (const base::IoError& error) {
       throw CannotWrite("--png", path, error.detailUtf8());
     }
+  }
+
+  // The kernel writes bitmaps to files only: for the standard output through a
+  // temporary file, which goes again afterwards.
+  void WriteBmp(const std::string& path, std::ostream& standardOutput) {
+    graphics::DrawingKernel& kernel = screen_.kernel;
+    const bool toOutput = path == StandardOutputName;
+    std::string file = path;
+    if (toOutput) {
+      file = (std::filesystem::temp_directory_path() / "sonnenpfad-cli-XXXXXX").string();
+      const int descriptor = mkstemp(file.data());
+      if (descriptor < 0) throw CannotWrite("--bmp", path, "keine temporäre Datei");
+      close(descriptor);
+    }
+    try {
+      kernel.SaveScreenBitmap(file, 0, 0, kernel.GetMaxX(), kernel.GetMaxY());
+    } catch (const base::IoError& error) {
+      if (toOutput) std::remove(file.c_str());
+      throw CannotWrite("--bmp", path, error.detailUtf8());
+    }
+    if (!toOutput) return;
+    std::ifstream bitmap(file, std::ios::binary);
+    const bool copied = bitmap && (standardOutput << bitmap.rdbuf()) && standardOutput.flush();
+    std::remove(file.c_str());
+    if (!copied) throw CannotWrite("--bmp", path, "Standardausgabe");
   }
 
   // The application object, when this screen had to start the toolkit; destroyed

@@ -432,7 +432,8 @@ TEST(CommandLine, OptionsHelpAndWrongCalls) {
 // Every option has its line in the help, and no line is wider than a terminal.
 TEST(CommandLine, TheHelpNamesEveryOptionWithinEightyColumns) {
   const std::string help = HelpText();
-  for (const char* option : {"[--tempo H]", "[--world-map]", "\n  --tempo H ", "\n  --world-map ", "\n  -h, --help "})
+  for (const char* option :
+       {"[--tempo H]", "[--world-map]", "\n  --tempo H ", "\n  --world-map ", "\n  --version ", "\n  -h, --help "})
     EXPECT_NE(help.find(option), std::string::npos) << option;
   const QStringList lines = QString::fromStdString(help).split(QLatin1Char('\n'));
   for (const QString& line : lines) EXPECT_LE(line.size(), 80) << line.toStdString();
@@ -450,6 +451,7 @@ TEST(CommandLine, TheProgramAnswersHelpAndWrongCallsWithoutADisplay) {
   } cases[] = {
       {{"--help"}, 0, "Aufruf: sonnenpfad [--tempo H] [--world-map]\n", ""},
       {{"--world-map", "-h"}, 0, "Aufruf: sonnenpfad [--tempo H] [--world-map]\n", ""},
+      {{"--version"}, 0, "sonnenpfad " SONNENPFAD_VERSION "\n", ""},
       {{"--tempo", "0.1"}, ExitUsage, "", "sonnenpfad: --tempo \"0.1\": erwartet wird eine Zahl ab 0.125 oder max\n"},
       {{"--fenster"}, ExitUsage, "", "sonnenpfad: unbekannte Option \"--fenster\" (--help zeigt die Aufrufe)\n"},
   };
@@ -466,6 +468,9 @@ TEST(CommandLine, TheProgramAnswersHelpAndWrongCallsWithoutADisplay) {
     const std::string out = program.readAllStandardOutput().toStdString();
     EXPECT_EQ(program.exitCode(), c.exitCode);
     EXPECT_EQ(out.substr(0, c.out.size()), c.out);
+    if (c.arguments.contains(QStringLiteral("--version"))) {
+      EXPECT_EQ(out, c.out) << "one line only";
+    }
     EXPECT_EQ(out.empty(), c.out.empty());
     EXPECT_EQ(program.readAllStandardError().toStdString(), c.err);
   }

@@ -129,8 +129,20 @@ def case_usage_errors():
     check("sonnenpfad-cli walk" in out and "sonnenpfad-cli sun" in out, "usage names both commands")
 
 
+def check_degrees_beside_radians(data, label):
+    """Every "_rad" member has a "_deg" member right after it with the same angle."""
+    keys = list(data)
+    for i, key in enumerate(keys):
+        if key.endswith("_rad"):
+            twin = key[:-4] + "_deg"
+            check(keys[i + 1:i + 2] == [twin], f"{label}: {twin} does not follow {key}")
+            check(math.isclose(data.get(twin, math.nan), math.degrees(data[key]), rel_tol=1e-15, abs_tol=1e-15),
+                  f"{label}: {twin} {data.get(twin)} is not {key} {data[key]}")
+
+
 def case_walk_json():
     data = walk_json()
+    check_degrees_beside_radians(data, "walk")
     text_lines = run_ok("walk").splitlines()
     expected_keys = {"steps", "sunrise", "sunset", "start_azimuth_rad", "sunset_reached", "distance_km", "hours",
                      "start", "end", "great_circle_km", "extremes", "summary", "max_hours", "notice"}
@@ -189,6 +201,14 @@ def parse_ut(text):
     return datetime.datetime.fromisoformat(text.replace("Z", "+00:00"))
 
 
+J2000 = datetime.datetime(2000, 1, 1, 12, tzinfo=datetime.timezone.utc)  # Julian date 2451545
+
+
+def julian_date(instant):
+    """The Julian date of an aware datetime, proleptic Gregorian as Python counts."""
+    return 2451545 + (instant - J2000) / datetime.timedelta(days=1)
+
+
 def read_track(path, extension):
     """(step, lat, lon, clock_hours, ut) of every walked point in a track file."""
     if extension == "gpx":
@@ -217,7 +237,11 @@ def read_track(path, extension):
         return points
     with open(path, newline="", encoding="utf-8") as f:
         rows = list(csv.DictReader(f))
-    check(rows and list(rows[0]) == ["step", "clock_hours", "ut", "lat_deg", "lon_deg"], "CSV header")
+    check(rows and list(rows[0]) == ["step", "clock_hours", "ut", "jd", "lat_deg", "lon_deg"], "CSV header")
+    for r in rows:
+        if r["ut"] and not check(abs(julian_date(parse_ut(r["ut"])) - float(r["jd"])) < 2e-8,
+                                 f"CSV ut {r['ut']} is not jd {r['jd']}"):
+            break
     return [(int(r["step"]), float(r["lat_deg"]), float(r["lon_deg"]), float(r["clock_hours"]), parse_ut(r["ut"]))
             for r in rows]
 
@@ -245,17 +269,24 @@ def case_antimeridian_track():
 
 def case_sun_never_sets():
     # 80° N at midsummer: the live walk would go on for ever.
-    out = run_ok("walk", "--lat", "80", "--date", "21.6.2004").splitlines()
-    check(out[0] == "Die Sonne ist nach 72 h nicht untergegangen; der Weg wurde abgebrochen.", f"notice {out[:1]}")
-    check(out[1:3] == ["ges. Wegstrecke:  360.0 km", "Gesamtzeit:   72.0 h"], f"summary {out[1:3]}")
+    # The warning goes to the standard error, the summary alone to the output.
+    notice = "Die Sonne ist nach 72 h nicht untergegangen; der Weg wurde abgebrochen."
+    status, text, err = run("walk", "--lat", "80", "--date", "21.6.2004")
+    out = text.splitlines()
+    check(status == 0 and err == f"sonnenpfad-cli: {notice}\n", f"status {status}, stderr {err!r}")
+    check(out[0:2] == ["ges. Wegstrecke:  360.0 km", "Gesamtzeit:   72.0 h"], f"summary {out[0:2]}")
     check(any(line.startswith("Zielort:") for line in out), "end point in the summary")
-    data = walk_json("--lat", "80", "--date", "21.6.2004")
+    status, text, err = run("walk", "--json", "--lat", "80", "--date", "21.6.2004")
+    data = json.loads(text)
+    check(status == 0 and err == f"sonnenpfad-cli: {notice}\n", f"JSON: status {status}, stderr {err!r}")
     check(data["sunset_reached"] is False and data["steps"] == 360, f"{data['sunset_reached']} {data['steps']}")
     check(math.isclose(data["hours"], 72.0, rel_tol=1e-15), f"hours {data['hours']}")
-    check(data["notice"] == out[0] and data["summary"] == out[1:], "JSON notice and summary")
+    check(data["notice"] == notice and data["summary"] == out, "JSON notice and summary")
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "weg.csv")
-        short = walk_json("--lat", "80", "--date", "21.6.2004", "--max-hours", "5", "--track", path)
+        status, text, err = run("walk", "--json", "--lat", "80", "--date", "21.6.2004", "--max-hours", "5",
+                                "--track", path)
+        short = json.loads(text)
         check(short["steps"] == 25 and short["max_hours"] == 5, f"5 h: {short['steps']} steps")
         check(len(read_track(path, "csv")) == 26, "5 h track")
 
@@ -306,6 +337,8 @@ def case_sun_report():
     keys = {"jd", "ecl_lon_rad", "ecl_lat_rad", "distance_au", "ra_rad", "dec_rad", "azimuth_rad", "altitude_rad",
             "day_class", "sunrise", "sunset"}
     check(keys <= data.keys(), f"keys {sorted(data)}")
+    check_degrees_beside_radians(data, "sun")
+    check(sum(key.endswith("_deg") for key in data) == 6, f"the six angles in degrees: {sorted(data)}")
     check(abs(data["jd"] - 2453361.958333333) < 1e-8, f"jd {data['jd']}")
     check(0 <= data["ecl_lon_rad"] < 2 * math.pi and 0 <= data["ra_rad"] < 2 * math.pi, "angles in range")
     check(0.98 < data["distance_au"] < 0.99, "perihelion is near in December")
@@ -366,6 +399,13 @@ def case_pictures():
         check(picture_size(os.path.join(folder, "full.png")) == (1920, 1080), "PNG of 1920 x 1080 by default")
         expected = ["CITY.DAT", "ERDE_1.BIN", "full.png", "grenze_1.bin", "walk.bmp", "walk.png"]
         check(sorted(os.listdir(folder)) == expected, f"files left: {sorted(os.listdir(folder))}")
+        # "-" is the standard output, which then carries the picture alone.
+        for option, name in (("--png", "walk.png"), ("--bmp", "walk.bmp")):
+            result = subprocess.run([CLI, "walk", option, "-", "--size", "640x360", "--cities"], capture_output=True,
+                                    cwd=folder, env={**os.environ, "QT_QPA_PLATFORM": "offscreen"}, timeout=120)
+            with open(os.path.join(folder, name), "rb") as f:
+                check(result.returncode == 0 and result.stdout == f.read(), f"{option} -: not the picture of the file")
+        check(sorted(os.listdir(folder)) == expected, f"files left after -: {sorted(os.listdir(folder))}")
 
         os.remove(os.path.join(folder, "ERDE_1.BIN"))
         status, out, err = run_in(folder, "walk", "--png", "none.png", "--world-map")
@@ -537,6 +577,88 @@ def case_hostile_map_files():
             check(status == 3, f"{name} as a {kind}: status {status}")
             check(err == expected, f"{name} as a {kind}: stderr {err!r}")
             check(out == "" and not os.path.exists(os.path.join(folder, "walk.png")), f"{name}: nothing written")
+
+
+def case_conventions():
+    version = run_ok("--version")
+    check(version.startswith("sonnenpfad-cli ") and version.count("\n") == 1, f"--version {version!r}")
+    check(run_ok("walk", "-V") == version and run_ok("sun", "-jV") == version, "-V as --version")
+    long_form = run_ok("walk", "--json", "--lat", "30")
+    for arguments in (("walk", "-j", "--lat", "30"), ("walk", "--lat=30", "-j", "--")):
+        check(run_ok(*arguments) == long_form, f"{arguments}: not the JSON of --json")
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "weg.csv")
+        run_ok("walk", "-o", path)
+        with open(path, encoding="utf-8") as f:
+            track = f.read()
+        for arguments in (("-o", "-", "--track-format", "csv"), ("--track-format=csv", "-o-")):
+            check(run_ok("walk", *arguments) == track, f"{arguments}: the standard output is not the track")
+    with open("/dev/full", "wb") as full:
+        result = subprocess.run([CLI, "walk", "-o", "-", "--track-format", "gpx"], stdout=full, stderr=subprocess.PIPE,
+                                timeout=120)
+    check(result.returncode == 1 and result.stderr == "sonnenpfad-cli: die Ausgabe konnte nicht geschrieben werden\n"
+          .encode(), f"a track to a full standard output: {result.returncode} {result.stderr!r}")
+    cases = [
+        (["walk", "-o", "-"], "--track -: die Standardausgabe hat keine Endung"),
+        (["walk", "-j", "-o", "-", "--track-format", "gpx"], "--track -: die Standardausgabe nimmt schon"),
+        (["walk", "--track-format", "gpx"], "--track-format gilt nur mit --track"),
+        (["walk", "--", "--json"], "unerwartetes Argument --json nach --"),
+        (["walk", "-"], "unerwartetes Argument -"),
+        (["walk", "-x"], "unbekannte Option -x für walk"),
+        (["sun", "--zone", "Europe/Essen"], "--zone Europe/Essen: unbekannte Zeitzone"),
+    ]
+    for arguments, expected_start in cases:
+        status, out, err = run(*arguments)
+        check(status == 2 and out == "" and err.startswith("sonnenpfad-cli: " + expected_start),
+              f"{arguments}: status {status}, stderr {err!r}")
+
+
+def case_zone():
+    tokyo = ("--lat", "35.68", "--lon", "139.69")
+    plain = walk_json(*tokyo)
+    check(plain["sunset"] < 12 and "zone" not in plain, f"Tokyo in UT + 1 h: sunset {plain['sunset']}")
+    for zone, offset in (("Asia/Tokyo", 9), ("UTC", 0)):
+        walk = walk_json(*tokyo, "--zone", zone)
+        sun = json.loads(run_ok("sun", "--json", *tokyo, "--zone", zone))
+        for data, what in ((walk, "walk"), (sun, "sun")):
+            check(data["zone"] == {"name": zone, "utc_offset_hours": offset}, f"{zone} {what}: {data.get('zone')}")
+            check(abs(data["sunset"] - (plain["sunset"] + offset - 1)) < 1e-9, f"{zone} {what}: {data['sunset']}")
+        check(abs(sun["clock_hours"] - (12 + offset - 1)) < 1e-9, f"{zone}: the instant at {sun['clock_hours']}")
+    tokyo_walk = walk_json(*tokyo, "--zone", "Asia/Tokyo")
+    check(0 <= tokyo_walk["sunrise"] < tokyo_walk["sunset"] < 24, f"Tokyo's day {tokyo_walk['sunrise']}–"
+          f"{tokyo_walk['sunset']}")
+    text = run_ok("sun", *tokyo, "--zone", "Asia/Tokyo").splitlines()
+    check(text[0] == "Zeitpunkt:           22.12.2004, 20:00:00 Asia/Tokyo (UT + 9 h)", f"instant {text[0]!r}")
+    check(text[-1].startswith("Sonnenuntergang:     16:3"), f"sunset {text[-1]!r}")
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "weg.csv")
+        run_ok("walk", *tokyo, "--zone", "Asia/Tokyo", "--track", path)
+        first = read_track(path, "csv")[0]
+        check(abs(first[3] - tokyo_walk["sunrise"]) < 1e-12, f"CSV clock_hours {first[3]} in Tokyo's time")
+
+
+def case_early_tracks():
+    with tempfile.TemporaryDirectory() as folder:
+        # 4 October 1582, the last day of the Julian calendar, is 14 October of the
+        # proleptic Gregorian one, in which ISO 8601 stamps are read.
+        csv_path, gpx_path = os.path.join(folder, "weg.csv"), os.path.join(folder, "weg.gpx")
+        run_ok("walk", "--date", "4.10.1582", "--track", csv_path)
+        with open(csv_path, newline="", encoding="utf-8") as f:
+            first = next(csv.DictReader(f))
+        start = parse_ut(first["ut"])
+        check(start.date() == datetime.date(1582, 10, 14), f"first stamp {first['ut']}")
+        sunrise = json.loads(run_ok("sun", "--json", "--date", "4.10.1582"))["sunrise"]
+        expected_jd = json.loads(run_ok("sun", "--json", "--date", "4.10.1582", "--time", "0.00"))["jd"] + sunrise / 24
+        check(abs(julian_date(start) - expected_jd) < 2e-8, f"first stamp {first['ut']} is not JD {expected_jd}")
+        # Gregorian year 0: GPX (xsd:dateTime) has no such year, the CSV writes it.
+        run_ok("walk", "--date", "1.6.0", "--track", gpx_path)
+        run_ok("walk", "--date", "1.6.0", "--track", csv_path)
+        root = ET.parse(gpx_path).getroot()
+        points = root.findall("gpx:trk/gpx:trkseg/gpx:trkpt", GPX_NS)
+        check(points and all(p.find("gpx:time", GPX_NS) is None for p in points), "GPX points of year 0 without time")
+        with open(csv_path, newline="", encoding="utf-8") as f:
+            rows = list(csv.DictReader(f))
+        check(all(r["ut"].startswith("0000-05-30T") and r["jd"] for r in rows), f"CSV of year 0: {rows[0]}")
 
 
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}

@@ -91,11 +91,61 @@ TEST(ParseCommandLine, ReadsValuesAsThePromptsDo) {
   EXPECT_EQ(rest.trackFormat, TrackFormat::Gpx);
 }
 
-TEST(ParseCommandLine, HelpWinsAnywhere) {
-  for (const auto& arguments : std::vector<std::vector<std::string_view>>{
-           {"--help"}, {"help"}, {"walk", "--lat", "95", "--help"}, {"sun", "-h"}, {"fly", "--help"}}) {
-    EXPECT_TRUE(std::holds_alternative<HelpRequest>(Parse(arguments))) << arguments.back();
+TEST(ParseCommandLine, HelpAndVersionWinAnywhereBeforeTheEndOfOptions) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    bool help, version;
+  } cases[] = {
+      {{"--help"}, true, false},
+      {{"help"}, true, false},
+      {{"walk", "--lat", "95", "--help"}, true, false},
+      {{"sun", "-h"}, true, false},
+      {{"fly", "--help"}, true, false},
+      {{"walk", "-jh"}, true, false},
+      {{"--version"}, false, true},
+      {{"walk", "--lat", "95", "-V"}, false, true},
+      {{"sun", "-jV"}, false, true},
+      {{"walk", "--version", "--help"}, false, true},  // the first one typed
+      {{"walk", "-oV"}, false, false},                 // a track file named "V"
+      {{"walk", "--", "--help"}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    const Command command = Parse(c.arguments);
+    EXPECT_EQ(std::holds_alternative<HelpRequest>(command), c.help);
+    EXPECT_EQ(std::holds_alternative<VersionRequest>(command), c.version);
   }
+  EXPECT_EQ(VersionText(), "sonnenpfad-cli " SONNENPFAD_VERSION "\n");
+}
+
+// Short forms, "--" and "-": each command line reads as the long form beside it.
+TEST(ParseCommandLine, ShortFormsTheEndOfOptionsAndTheStandardOutput) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    bool json;
+    std::string_view trackPath;
+    TrackFormat format;
+  } cases[] = {
+      {{"-j"}, true, "", TrackFormat::Csv},
+      {{"-o", "weg.gpx"}, false, "weg.gpx", TrackFormat::Gpx},
+      {{"-oweg.geojson"}, false, "weg.geojson", TrackFormat::GeoJson},
+      {{"-jo", "weg.csv", "--"}, true, "weg.csv", TrackFormat::Csv},
+      {{"-o", "-", "--track-format", "geojson"}, false, "-", TrackFormat::GeoJson},
+      {{"--track=weg.txt", "--track-format=gpx"}, false, "weg.txt", TrackFormat::Gpx},
+      {{"--track", "weg.gpx", "--track-format", "csv"}, false, "weg.gpx", TrackFormat::Csv},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    const WalkOptions options = ParseWalk(c.arguments);
+    EXPECT_EQ(options.json, c.json);
+    EXPECT_EQ(options.trackPath, c.trackPath);
+    EXPECT_EQ(options.trackFormat, c.format);
+  }
+  EXPECT_EQ(ParseWalk({"--zone", "Asia/Tokyo"}).clock.ZoneName(), "Asia/Tokyo");
+  EXPECT_FALSE(ParseWalk({}).clock.IsZone());
+  const Command sun = Parse({"sun", "--zone=UTC"});
+  ASSERT_TRUE(std::holds_alternative<SunOptions>(sun));
+  EXPECT_EQ(std::get<SunOptions>(sun).clock.ZoneName(), "UTC");
 }
 
 struct ErrorCase {
@@ -112,7 +162,7 @@ TEST(ParseCommandLine, RefusesWithOneLineNamingTheOptionAndTheReason) {
       {"option of the other command",
        {"sun", "--speed", "5"},
        "unbekannte Option --speed für sun (--help zeigt die Optionen)"},
-      {"stray word", {"walk", "x"}, "unerwartetes Argument x (Optionen beginnen mit --)"},
+      {"stray word", {"walk", "x"}, "unerwartetes Argument x (Optionen beginnen mit - oder --)"},
       {"missing value at the end", {"walk", "--lat"}, "--lat: Wert fehlt"},
       {"an option is no value", {"walk", "--lat", "--json"}, "--lat: Wert fehlt"},
       {"flag with a value", {"walk", "--json=1"}, "--json erwartet keinen Wert"},
@@ -145,10 +195,12 @@ TEST(ParseCommandLine, RefusesWithOneLineNamingTheOptionAndTheReason) {
        "Schritte wählen"},
       {"track format",
        {"walk", "--track", "weg.txt"},
-       "--track weg.txt: unbekanntes Format; der Name muss auf .gpx, .geojson oder .csv enden"},
+       "--track weg.txt: unbekanntes Format; der Name muss auf .gpx, .geojson oder .csv enden (oder --track-format "
+       "angeben)"},
       {"track without a name",
        {"walk", "--track", ".csv"},
-       "--track .csv: unbekanntes Format; der Name muss auf .gpx, .geojson oder .csv enden"},
+       "--track .csv: unbekanntes Format; der Name muss auf .gpx, .geojson oder .csv enden (oder --track-format "
+       "angeben)"},
       {"jd beside a date",
        {"sun", "--jd", "2451545", "--time", "12.00"},
        "--jd steht für Datum und Uhrzeit: ohne --date und --time angeben"},
@@ -165,6 +217,42 @@ TEST(ParseCommandLine, RefusesWithOneLineNamingTheOptionAndTheReason) {
       {"sun at the pole",
        {"sun", "--lat", "-90"},
        "--lat -90: Die Breite muss zwischen -90° und 90° liegen, ohne die Pole."},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ErrorOf(c.arguments), c.expected);
+  }
+}
+
+TEST(ParseCommandLine, RefusesWhatTheShortFormsZonesAndTheStandardOutputCannotTake) {
+  const ErrorCase cases[] = {
+      {"unknown short option", {"walk", "-x"}, "unbekannte Option -x für walk (--help zeigt die Optionen)"},
+      {"unknown letter among flags", {"walk", "-jx"}, "unbekannte Option -x für walk (--help zeigt die Optionen)"},
+      {"short option without its value", {"walk", "-o"}, "-o: Wert fehlt"},
+      {"an empty track name beside a format", {"walk", "-o", "", "--track-format", "csv"}, "--track: Dateiname fehlt"},
+      {"an argument after --", {"walk", "--", "--json"}, "unerwartetes Argument --json nach --"},
+      {"a lone -", {"walk", "-"}, "unerwartetes Argument - (Optionen beginnen mit - oder --)"},
+      {"standard output without a format",
+       {"walk", "-o", "-"},
+       "--track -: die Standardausgabe hat keine Endung: --track-format gpx, geojson oder csv angeben"},
+      {"unknown format",
+       {"walk", "-o", "w.csv", "--track-format", "kml"},
+       "--track-format kml: erwartet wird gpx, "
+       "geojson oder csv"},
+      {"format without a track", {"walk", "--track-format", "gpx"}, "--track-format gilt nur mit --track"},
+      {"JSON and a track on the standard output",
+       {"walk", "-j", "-o", "-", "--track-format", "csv"},
+       "--track -: die Standardausgabe nimmt schon das JSON-Objekt von --json auf"},
+      {"two pictures on the standard output",
+       {"walk", "--png", "-", "--bmp", "-"},
+       "--bmp -: die Standardausgabe nimmt schon --png auf"},
+      {"a track and a picture on the standard output",
+       {"walk", "--png", "-", "-o", "-", "--track-format", "csv"},
+       "--png -: die Standardausgabe nimmt schon --track auf"},
+      {"unknown zone",
+       {"sun", "--zone", "Mars/Olympus"},
+       "--zone Mars/Olympus: unbekannte Zeitzone; erwartet wird ein Name der Zeitzonen-Datenbank wie Asia/Tokyo, oder "
+       "UTC"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -201,7 +289,8 @@ TEST(ParseCommandLine, GivesTheFirstProblemInAFixedOrder) {
        "--max-hours 0: Die Höchstdauer muss größer als 0 h und endlich sein."},
       {"track before a picture option",
        {"walk", "--cities", "--track", "weg.txt"},
-       "--track weg.txt: unbekanntes Format; der Name muss auf .gpx, .geojson oder .csv enden"},
+       "--track weg.txt: unbekanntes Format; der Name muss auf .gpx, .geojson oder .csv enden (oder --track-format "
+       "angeben)"},
       {"the picture option typed last",
        {"walk", "--cities", "--size", "640x480"},
        "--size gilt nur für Bilder: mit --png oder --bmp angeben"},
@@ -228,12 +317,13 @@ TEST(UsageText, EveryCommandAndOptionWithItsDefault) {
   // Laid out for 80 columns; a default stays on its description's last line.
   EXPECT_EQ(UsageText(), R"(Aufruf:
   sonnenpfad-cli walk [--lat GRAD] [--lon GRAD] [--date T.M.JJJJ] [--speed KM/H]
-                      [--step KM] [--max-hours H] [--json] [--track DATEI]
-                      [--png DATEI] [--bmp DATEI] [--size BxH] [--cities]
-                      [--world-map]
+                      [--step KM] [--max-hours H] [--zone ZONE] [--json]
+                      [--track DATEI] [--track-format FORMAT] [--png DATEI]
+                      [--bmp DATEI] [--size BxH] [--cities] [--world-map]
   sonnenpfad-cli sun  [--lat GRAD] [--lon GRAD] [--date T.M.JJJJ] [--time H.MM]
-                      [--jd JD] [--json]
+                      [--jd JD] [--zone ZONE] [--json]
   sonnenpfad-cli --help
+  sonnenpfad-cli --version
 
 walk   geht vom Startort bei Sonnenaufgang immer auf die Sonne zu, bis sie
        untergeht, und gibt die Zusammenfassung des Weges aus.
@@ -243,13 +333,17 @@ walk   geht vom Startort bei Sonnenaufgang immer auf die Sonne zu, bis sie
   --speed KM/H      Geschwindigkeit (5)
   --step KM         Integrationsintervall, die Länge eines Schritts (1)
   --max-hours H     geht die Sonne nicht unter, endet der Weg nach H Stunden (72)
-  --json            Ergebnis als ein JSON-Objekt
-  --track DATEI     Weg Schritt für Schritt in DATEI schreiben: .gpx, .geojson
-                    oder .csv
+  --zone ZONE       Uhrzeiten der Ausgabe in der Ortszeit der Zeitzone ZONE am
+                    Datum, z. B. Asia/Tokyo oder UTC; die Eingaben bleiben MEZ
+  -j, --json        Ergebnis als ein JSON-Objekt
+  -o, --track DATEI   Weg Schritt für Schritt in DATEI schreiben: .gpx, .geojson
+                    oder .csv; - ist die Standardausgabe
+  --track-format FORMAT   gpx, geojson oder csv statt des Formats der Endung;
+                    nötig für --track -
   --png DATEI       das Bild, das das Fenster am Ende des Weges zeigt, als PNG
-                    in DATEI schreiben; die Kartendateien (ERDE_1.BIN,
-                    grenze_1.bin, CITY.DAT, UmgebungEssenk.jpg) werden im
-                    Arbeitsverzeichnis gesucht
+                    in DATEI schreiben (- ist die Standardausgabe); die
+                    Kartendateien (ERDE_1.BIN, grenze_1.bin, CITY.DAT,
+                    UmgebungEssenk.jpg) werden im Arbeitsverzeichnis gesucht
   --bmp DATEI       dasselbe Bild als BMP
   --size BxH        Größe des Bildes in Pixeln (1920x1080)
   --cities          Städte in das Bild zeichnen (wie die Antwort j)
@@ -262,9 +356,11 @@ sun    Stand der Sonne an einem Ort zu einem Zeitpunkt, dazu Tagesart,
   --time H.MM       Uhrzeit, Stunden.Minuten, MEZ = UT + 1 h (12.00)
   --jd JD           Julianisches Datum (UT) statt --date und --time; der Tag ist
                     das Datum dieses Zeitpunkts in MEZ
-  --json            Ergebnis als ein JSON-Objekt
+  --zone ZONE, --json   wie bei walk
 
-Zahlen dürfen ein Dezimalkomma haben. Alle Uhrzeiten sind MEZ (UT + 1 h).
+Zahlen dürfen ein Dezimalkomma haben. Die Uhrzeiten sind MEZ (UT + 1 h), die der
+Ausgabe mit --zone die Ortszeit der Zone. -- beendet die Optionen. Meldungen und
+Warnungen gehen auf die Standardfehlerausgabe.
 Rückgabewert: 0 fertig, 1 Schreibfehler, 2 falscher Aufruf, 3 Kartendatei
 fehlt oder ist beschädigt.
 )");

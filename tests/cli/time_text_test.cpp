@@ -1,5 +1,6 @@
 #include "cli/time_text.h"
 
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,30 +10,66 @@
 namespace cli {
 namespace {
 
-TEST(IsoTimestamp, JulianDatesOfKnownInstants) {
+TEST(IsoTimestamp, JulianDatesAsProlepticGregorianInstants) {
   struct Case {
     long double julianDate;
     const char* expected;
   };
-  // Instants and Julian dates from the worked examples of J. Meeus, Astronomical
-  // Algorithms, chapter 7; Julian calendar before 15 October 1582.
+  // Julian dates of the worked examples of J. Meeus, Astronomical Algorithms,
+  // chapter 7 (there dated in the Julian calendar before 15 October 1582), written
+  // on the proleptic Gregorian calendar that ISO 8601 uses for every year.
   const Case cases[] = {
       {2451545.0L, "2000-01-01T12:00:00.000Z"},
       {2436116.31L, "1957-10-04T19:26:24.000Z"},
-      {1842713.0L, "0333-01-27T12:00:00.000Z"},
-      {2299160.5L, "1582-10-15T00:00:00.000Z"},  // the first Gregorian day …
-      {2299159.5L, "1582-10-04T00:00:00.000Z"},  // … follows the last Julian one
-      {1356001.0L, "-1000-07-12T12:00:00.000Z"},
-      {1355866.5L, "-1000-02-29T00:00:00.000Z"},  // a Julian leap day
-      {1355671.4L, "-1001-08-17T21:36:00.000Z"},
-      {0.0L, "-4712-01-01T12:00:00.000Z"},
+      {1842713.0L, "0333-01-28T12:00:00.000Z"},   // 27 January 333 of the Julian calendar
+      {2299160.5L, "1582-10-15T00:00:00.000Z"},   // the first Gregorian day …
+      {2299159.5L, "1582-10-14T00:00:00.000Z"},   // … and the last Julian one, 4 October
+      {1356001.0L, "-1000-07-03T12:00:00.000Z"},  // 12 July -1000, Julian
+      {1355866.5L, "-1000-02-19T00:00:00.000Z"},  // the Julian leap day 29 February -1000
+      {1355671.4L, "-1001-08-07T21:36:00.000Z"},
+      {0.0L, "-4713-11-24T12:00:00.000Z"},
+      {1721059.5L, "0000-01-01T00:00:00.000Z"},
+      {5373484.5L, "10000-01-01T00:00:00.000Z"},
+      // Far beyond chrono's years, where the 400-year cycle carries the count on.
+      {5373484.5L + 146097.0L * 100.0L, "50000-01-01T00:00:00.000Z"},
       // Just before midnight rounds up into the next day, not to 24:00:00.
       {2451544.4999999999L, "2000-01-01T00:00:00.000Z"},
       {2451545.4999999999L, "2000-01-02T00:00:00.000Z"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    EXPECT_EQ(IsoTimestamp(c.julianDate), c.expected);
+    EXPECT_EQ(IsoTimestamp(UtcTimestampOfJulianDate(c.julianDate)), c.expected);
+  }
+}
+
+// The offsets of the zone's database on the instants, and the clock times on the
+// date that the calculator prints from them.
+TEST(OutputClock, ZoneTimesOnTheDate) {
+  const std::optional<OutputClock> tokyo = OutputClock::OfZone("Asia/Tokyo");
+  const std::optional<OutputClock> utc = OutputClock::OfZone("UTC");
+  const std::optional<OutputClock> berlin = OutputClock::OfZone("Europe/Berlin");
+  ASSERT_TRUE(tokyo && utc && berlin);
+  EXPECT_FALSE(OutputClock::OfZone("Mars/Olympus"));
+  EXPECT_FALSE(OutputClock::OfZone(""));
+  const OutputClock program;
+  EXPECT_FALSE(program.IsZone());
+  EXPECT_EQ(tokyo->ZoneName(), "Asia/Tokyo");
+
+  const long double winter = 2453361.5L;  // 22.12.2004, 0 h UT
+  const long double summer = 2453177.5L;  // 21.6.2004, 0 h UT
+  struct Case {
+    const OutputClock& clock;
+    long double julianDate;
+    double offset;
+  };
+  const Case cases[] = {
+      {program, winter, 1.0}, {program, summer, 1.0}, {*utc, winter, 0.0},   {*tokyo, winter, 9.0},
+      {*berlin, winter, 1.0}, {*berlin, summer, 2.0}, {*berlin, 1e11L, 1.0},  // beyond 9999: the last rules
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clock.ZoneName() + " " + std::to_string(static_cast<double>(c.julianDate)));
+    EXPECT_EQ(static_cast<double>(c.clock.UtcOffsetHours(c.julianDate)), c.offset);
+    EXPECT_EQ(static_cast<double>(c.clock.HoursOnDate(8.5L, c.julianDate)), 8.5 + c.offset - 1.0);
   }
 }
 

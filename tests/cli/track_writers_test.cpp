@@ -1,6 +1,7 @@
 #include "cli/track_writers.h"
 
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,11 +21,11 @@ TrackPoint Point(std::int32_t step, long double latitudeDeg, long double longitu
 }
 
 // Everything a writer produced for the points, read back from a scratch stream.
-std::string Written(TrackFormat format, const std::vector<TrackPoint>& points) {
+std::string Written(TrackFormat format, const std::vector<TrackPoint>& points, const OutputClock& clock = {}) {
   std::FILE* file = std::tmpfile();
   if (file == nullptr) return {};
   {
-    auto writer = MakeTrackWriter(format, file, TrackInfo{{22, 12, 2004}});
+    auto writer = MakeTrackWriter(format, file, TrackInfo{{22, 12, 2004}, clock});
     for (const TrackPoint& p : points) writer->Add(p);
     EXPECT_TRUE(writer->Finish());
   }
@@ -34,6 +35,14 @@ std::string Written(TrackFormat format, const std::vector<TrackPoint>& points) {
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
   std::fclose(file);
   return text;
+}
+
+std::vector<std::string> Fields(const std::string& row) {
+  std::vector<std::string> fields;
+  std::stringstream fieldStream(row);
+  for (std::string field; std::getline(fieldStream, field, ',');) fields.push_back(field);
+  if (row.ends_with(',')) fields.emplace_back();
+  return fields;
 }
 
 TEST(CrossingOfAntimeridian, TheShortWayRound) {
@@ -95,7 +104,7 @@ TEST(GeoJsonWriter, CutsThePathAtEachCrossingWithTimesShapedLikeTheCoordinates) 
   EXPECT_TRUE(properties["step"][0].back().is_null()) << "the crossing point is no step";
   // The crossing halfway between steps 1 and 2 lies halfway in time.
   EXPECT_NEAR(properties["clock_hours"][1][0].get<double>(), 8.3, 1e-12);
-  EXPECT_EQ(properties["ut"][0][0], IsoTimestamp(points[0].julianDate));
+  EXPECT_EQ(properties["ut"][0][0], IsoTimestamp(UtcTimestampOfJulianDate(points[0].julianDate)));
 }
 
 TEST(GpxWriter, LongitudeStaysBelow180) {
@@ -111,16 +120,59 @@ TEST(CsvWriter, NumbersReadBackToTheSameExtendedValue) {
   std::string header, row;
   std::getline(csv, header);
   std::getline(csv, row);
-  EXPECT_EQ(header, "step,clock_hours,ut,lat_deg,lon_deg");
-  std::vector<std::string> fields;
-  std::stringstream fieldStream(row);
-  for (std::string field; std::getline(fieldStream, field, ',');) fields.push_back(field);
-  ASSERT_EQ(fields.size(), 5u);
+  EXPECT_EQ(header, "step,clock_hours,ut,jd,lat_deg,lon_deg");
+  const std::vector<std::string> fields = Fields(row);
+  ASSERT_EQ(fields.size(), 6u);
   EXPECT_EQ(fields[0], "7");
   EXPECT_EQ(std::strtold(fields[1].c_str(), nullptr), p.clockHours);
-  EXPECT_EQ(fields[2], IsoTimestamp(p.julianDate));
-  EXPECT_EQ(std::strtold(fields[3].c_str(), nullptr), p.latitudeDeg);
-  EXPECT_EQ(std::strtold(fields[4].c_str(), nullptr), p.longitudeDeg);
+  EXPECT_EQ(fields[2], IsoTimestamp(UtcTimestampOfJulianDate(p.julianDate)));
+  EXPECT_EQ(std::strtold(fields[3].c_str(), nullptr), p.julianDate);
+  EXPECT_EQ(std::strtold(fields[4].c_str(), nullptr), p.latitudeDeg);
+  EXPECT_EQ(std::strtold(fields[5].c_str(), nullptr), p.longitudeDeg);
+}
+
+// A point whose year a format cannot write keeps its place and loses only its time:
+// GPX has no year 0 or before, RFC 3339 and the CSV's ISO 8601 only four digits.
+TEST(TrackWriters, LeaveOutTheTimesOfYearsTheFormatCannotWrite) {
+  struct Case {
+    long double julianDate;
+    const char* iso;  // the instant's text
+    bool gpx, fourDigits;
+  };
+  const Case cases[] = {
+      {1721059.0L, "-0001-12-31T12:00:00.000Z", false, false}, {1721059.5L, "0000-01-01T00:00:00.000Z", false, true},
+      {1721425.5L, "0001-01-01T00:00:00.000Z", true, true},    {5373484.0L, "9999-12-31T12:00:00.000Z", true, true},
+      {5373484.5L, "10000-01-01T00:00:00.000Z", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.iso);
+    const TrackPoint point{0, 8.0L, c.julianDate, 10.0L, 20.0L};
+    const std::string gpx = Written(TrackFormat::Gpx, {point});
+    EXPECT_EQ(gpx.find(std::string("<time>") + c.iso + "</time>") != std::string::npos, c.gpx) << gpx;
+    EXPECT_EQ(gpx.find("<time>") != std::string::npos, c.gpx);
+    const nlohmann::json geoJson = nlohmann::json::parse(Written(TrackFormat::GeoJson, {point}));
+    EXPECT_EQ(geoJson["properties"]["ut"][0][0], c.fourDigits ? nlohmann::json(c.iso) : nlohmann::json(nullptr));
+    std::istringstream csv(Written(TrackFormat::Csv, {point}));
+    std::string row;
+    std::getline(csv, row);
+    std::getline(csv, row);
+    const std::vector<std::string> fields = Fields(row);
+    ASSERT_EQ(fields.size(), 6u) << row;
+    EXPECT_EQ(fields[2], c.fourDigits ? c.iso : "");
+    EXPECT_EQ(std::strtold(fields[3].c_str(), nullptr), c.julianDate);
+  }
+}
+
+// The clock_hours of every format follow the clock the writer is given.
+TEST(TrackWriters, ClockHoursInTheGivenZone) {
+  const std::optional<OutputClock> tokyo = OutputClock::OfZone("Asia/Tokyo");
+  ASSERT_TRUE(tokyo);
+  const TrackPoint point = Point(0, 35.7L, 139.7L);  // 8 h of the program's clock
+  const std::string csv = Written(TrackFormat::Csv, {point}, *tokyo);
+  EXPECT_EQ(Fields(csv.substr(csv.find('\n') + 1))[1], "16");
+  EXPECT_NE(Written(TrackFormat::Gpx, {point}, *tokyo).find("<sp:clock_hours>16</sp:clock_hours>"), std::string::npos);
+  EXPECT_EQ(nlohmann::json::parse(Written(TrackFormat::GeoJson, {point}, *tokyo))["properties"]["clock_hours"][0][0],
+            16.0);
 }
 
 }  // namespace

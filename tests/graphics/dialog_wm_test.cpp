@@ -95,7 +95,7 @@ class DialogUnderWindowManager : public ::testing::Test {
       GTEST_SKIP() << "needs an X display with a window manager: run through tests/support/with-openbox";
     for (const char* tool : {"xdotool", "xprop", "xwininfo"})
       if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-        GTEST_SKIP() << tool << " is not installed (tools/install-deps installs it)";
+        GTEST_SKIP() << tool << " is not installed (tools/install-deps --test installs it)";
     ASSERT_TRUE(QTest::qWaitFor(
         [] {
           return Tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -157,6 +158,28 @@ TEST_F(TitlePage, HostileTextsAreBoundedOrAbsent) {
   ShowTitlePage(kernel, Write(manyLines), "Courier", "1.0", base::ColorBlack);
   EXPECT_LE(kernel.TextCursor().y, 480 + 2 * kernel.CellHeight());
   EXPECT_FALSE(InkIn(image, 440, 480).empty()) << "the page runs to the bottom of the screen";
+}
+
+// Beside the program first, then the installation's data folder; with neither the
+// path beside the program, which draws nothing.
+TEST(TitleTextFile, BesideTheProgramThenInTheInstalledDataFolder) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const std::string bin = root.filePath("bin").toStdString();
+  const std::string data = root.filePath("share/sonnenpfad").toStdString();
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(bin)) && QDir().mkpath(QString::fromStdString(data)));
+  const base::ProgramPaths paths = base::DeriveProgramPaths(bin + "/sonnenpfad");
+  const std::string beside = bin + "/sonnenpfad.txt";
+  const std::string installed = paths.installedDataFolder + "/sonnenpfad.txt";
+
+  EXPECT_EQ(TitleTextFile(paths), beside) << "neither";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(beside))) << "a folder of that name is no text";
+  EXPECT_EQ(TitleTextFile(paths), beside);
+  ASSERT_TRUE(QDir().rmdir(QString::fromStdString(beside)));
+  std::ofstream(installed) << "Titel\n";
+  EXPECT_EQ(TitleTextFile(paths), installed);
+  std::ofstream(beside) << "Titel\n";
+  EXPECT_EQ(TitleTextFile(paths), beside);
 }
 
 }  // namespace
