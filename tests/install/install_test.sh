@@ -18,15 +18,7 @@ done
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  description=$1
-  shift
-  if ! "$@"; then
-    echo "FAILED: $description"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/../support/checks.sh"
 executable() { [ -f "$1" ] && [ -x "$1" ]; }
 # Runs a command and fails when it fails or says anything on either stream.
 silent() {
@@ -43,6 +35,7 @@ for file in bin/sonnenpfad bin/sonnenpfad-cli bin/sonnenpfad-start; do
   check "$file is an executable" executable "$prefix/$file"
 done
 for file in share/sonnenpfad/sonnenpfad.txt share/sonnenpfad/ERDE_1.BIN share/sonnenpfad/CITY.DAT \
+  share/sonnenpfad/DETAIL.BIN share/sonnenpfad/UmgebungEssenk.jpg \
   share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/sonnenpfad.svg \
   share/man/man1/sonnenpfad.1 share/man/man1/sonnenpfad-cli.1 share/bash-completion/completions/sonnenpfad-cli \
   share/doc/sonnenpfad/LICENSE share/doc/sonnenpfad/NOTICE.md; do

@@ -7,16 +7,7 @@ set -u
 launcher_source=$1
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-failures=0
-
-check() {  # check DESCRIPTION COMMAND...
-  description=$1
-  shift
-  if ! "$@"; then
-    echo "FAILED: $description"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/../support/checks.sh"
 same() { cmp -s "$1" "$2"; }
 content() { [ "$(cat "$1")" = "$2" ]; }
 

@@ -31,6 +31,7 @@ const path = require('path');
 const topojson = require('topojson-client');
 const germanNames = require('./german_names.js');
 const continentOf = require('./continents.js');
+const { townCodes, latin1Name } = require('./geonames.js');
 
 const [lakesBigFile, lakesAllFile, lakeShoresFile, outDir] = process.argv.slice(2);
 if (!outDir) {
@@ -293,28 +294,6 @@ const NameHeightPx = 18;
 const ClearancePx = 1;
 // Names that may touch another: the fixed cities above may stand close together.
 const MaxTouchingShare = 0.1;
-
-// Populated places that are towns in their own right: no city quarters (PPLX),
-// no abandoned, destroyed or historical places.
-const townCodes = new Set(['PPL', 'PPLA', 'PPLA2', 'PPLA3', 'PPLA4', 'PPLA5', 'PPLC',
-                           'PPLG', 'PPLL', 'PPLS']);
-
-// The name in Latin-1: letters outside it lose their diacritics (ş → s, ū → u, ı → i),
-// typographic apostrophes become plain ones. Null when a letter has no Latin-1 form.
-function latin1Name(name) {
-  const plain = name.replace(/[\u2018\u2019\u02bb\u02bc]/g, "'").replace(/\u0131/g, 'i');
-  let out = '';
-  for (const ch of plain.normalize('NFC')) {
-    if (ch.codePointAt(0) <= 0xff) {
-      out += ch;
-    } else {
-      const base = ch.normalize('NFD').replace(/[\u0300-\u036f]/g, '');
-      if ([...base].some((c) => c.codePointAt(0) > 0xff)) return null;
-      out += base;
-    }
-  }
-  return out;
-}
 
 // The name CITY.DAT gives a city: its German name where German has its own, in
 // Latin-1; null when it cannot be written there (no Latin-1 form, a comma, too long).

@@ -11,6 +11,7 @@
 
 const fs = require('fs');
 const path = require('path');
+const { townCodes } = require('./geonames.js');
 
 // The box of the sources in degrees, a little larger than the picture (about 6.16° to
 // 8.97° E, 50.31° to 52.16° N), so that no line ends and no town is missing at its edge.
@@ -18,11 +19,6 @@ const Box = { west: 6.0, east: 9.1, south: 50.2, north: 52.3 };
 
 // Towns of at least this many inhabitants; the renderer keeps those whose names find room.
 const MinPopulation = 10000;
-
-// Populated places that are towns in their own right, as for CITY.DAT: no city
-// quarters (PPLX), no abandoned, destroyed or historical places.
-const townCodes = new Set(['PPL', 'PPLA', 'PPLA2', 'PPLA3', 'PPLA4', 'PPLA5', 'PPLC',
-                           'PPLG', 'PPLL', 'PPLS']);
 
 // WDBII river levels as gmt coast -I numbers them, grouped into the picture's layers.
 const RiverLayers = [
