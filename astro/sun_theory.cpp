@@ -1,7 +1,8 @@
 #include "astro/sun_theory.h"
 
 #include <array>
-#include <span>
+#include <cstddef>
+#include <utility>
 
 #include "astro/extended_trig.h"
 #include "astro/maths.h"
@@ -13,6 +14,7 @@ namespace astro {
 namespace {
 
 using detail::SeriesTerm;
+using detail::SplitCoefficient;
 using detail::SignedFraction;
 
 // 2pi cut to ten significant digits: the theory's constant for turning revolutions
@@ -69,26 +71,52 @@ void FillPlanetMultiples(PlanetMultiples& planet, long double anomaly, int depth
   for (int k = -1; k >= -(depth - 1); --k) planet[k - 1 + 8] = AddAngles(planet[k + 8], planet[7]);
 }
 
-// Always inlined into the row loop, so that the sums stay in the FPU's registers:
-// handed through memory after every row, the 80-bit stores and reloads took a quarter
-// of the series' time.
-[[gnu::always_inline]] inline void AddTerm(Accumulators& sum, const SeriesTerm& row, const EarthMultiples& earth,
+template <long double Coefficient>
+[[gnu::always_inline]] inline long double Product(const SplitCoefficient& split, long double value) {
+  return (static_cast<long double>(split.high) + static_cast<long double>(split.low)) * value;
+}
+
+template <long double CosCoefficient, long double SinCoefficient>
+[[gnu::always_inline]] inline void AddPair(long double& sum, const SplitCoefficient* split, CosSin term) {
+  if constexpr (CosCoefficient != 0.0L && SinCoefficient != 0.0L) {
+    sum += Product<CosCoefficient>(split[0], term.c) + Product<SinCoefficient>(split[1], term.s);
+  } else if constexpr (CosCoefficient != 0.0L) {
+    sum += Product<CosCoefficient>(split[0], term.c);
+  } else if constexpr (SinCoefficient != 0.0L) {
+    sum += Product<SinCoefficient>(split[1], term.s);
+  }
+}
+
+template <const auto& Table, const auto& Split, std::size_t Row>
+[[gnu::always_inline]] inline void AddTerm(Accumulators& sum, const EarthMultiples& earth,
                                            const PlanetMultiples& planet, long double t) {
-  if (row.k == 0) {
+  constexpr SeriesTerm row = Table[Row];
+  if constexpr (row.k == 0) {
     sum.term = AddAngles(earth[row.i + 1], planet[row.j + 8]);
   } else {
     sum.term.c = sum.term.c * t;
     sum.term.s = sum.term.s * t;
   }
-  sum.lon += row.lonCos * sum.term.c + row.lonSin * sum.term.s;
-  sum.rad += row.radCos * sum.term.c + row.radSin * sum.term.s;
-  sum.lat += row.latCos * sum.term.c + row.latSin * sum.term.s;
+  const SplitCoefficient* split = &Split[6 * Row];
+  AddPair<row.lonCos, row.lonSin>(sum.lon, split, sum.term);
+  AddPair<row.radCos, row.radSin>(sum.rad, split + 2, sum.term);
+  AddPair<row.latCos, row.latSin>(sum.lat, split + 4, sum.term);
 }
 
-void AddPlanet(Accumulators& sum, std::span<const SeriesTerm> table, long double anomaly, int depth,
-               const EarthMultiples& earth, PlanetMultiples& planet, long double t) {
+// The sums are a local copy here: held through a reference, they would be stored
+// after every row, since the compiler cannot tell them apart from the multiples.
+template <const auto& Table, const auto& Split, std::size_t... Row>
+Accumulators AddRows(Accumulators sum, const EarthMultiples& earth, const PlanetMultiples& planet, long double t,
+                     std::index_sequence<Row...> /*rows*/) {
+  (AddTerm<Table, Split, Row>(sum, earth, planet, t), ...);
+  return sum;
+}
+
+template <const auto& Table, const auto& Split>
+void AddPlanet(Accumulators& sum, long double anomaly, int depth, const EarthMultiples& earth, PlanetMultiples& planet,
+               long double t) {
   FillPlanetMultiples(planet, anomaly, depth);
-  for (const SeriesTerm& row : table) AddTerm(sum, row, earth, planet, t);
+  sum = AddRows<Table, Split>(sum, earth, planet, t, std::make_index_sequence<Table.size()>());
 }
 
 // Perturbations by the Moon, from its mean elongation d, mean anomaly a and argument
@@ -128,10 +156,10 @@ EclipticSun SunPosition(long double t) {
   Accumulators sum;
   const EarthMultiples earth = MultiplesOfEarthAnomaly(m3);
   PlanetMultiples planet;  // every entry starts as (1, 0), the zeroth multiple
-  AddPlanet(sum, detail::VenusTerms, m2, 6, earth, planet, t);
-  AddPlanet(sum, detail::MarsTerms, m4, 8, earth, planet, t);
-  AddPlanet(sum, detail::JupiterTerms, m5, 4, earth, planet, t);
-  AddPlanet(sum, detail::SaturnTerms, m6, 2, earth, planet, t);
+  AddPlanet<detail::VenusTerms, detail::VenusSplit>(sum, m2, 6, earth, planet, t);
+  AddPlanet<detail::MarsTerms, detail::MarsSplit>(sum, m4, 8, earth, planet, t);
+  AddPlanet<detail::JupiterTerms, detail::JupiterSplit>(sum, m5, 4, earth, planet, t);
+  AddPlanet<detail::SaturnTerms, detail::SaturnSplit>(sum, m6, 2, earth, planet, t);
   AddMoon(sum, d, a, f, m3);
   AddLongPeriod(sum, t);
 

@@ -1,7 +1,8 @@
-// Compiled, with the walk's and the astronomy's sources, under the names
+// Compiled with the walk's sources and today's astronomy (bench/reference_astro, a
+// full copy of astro/ as it was before the faster series) under the names
 // reference_journey and reference_astro (bench/CMakeLists.txt): the include folder
-// bench/reference_astro comes first, so each "astro/..." header and source found there
-// is today's copy, and the program's journey::… and astro::… stay the current ones.
+// bench/reference_astro comes first, so every "astro/..." header is today's copy, and
+// the program's own journey::… and astro::… stay the current ones.
 
 #include "reference_today.h"
 
