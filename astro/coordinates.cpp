@@ -41,7 +41,7 @@ Horizontal EquatorialToHorizontal(long double rightAscension, long double declin
   // numerator / divisor = cos h·sin A / (cos h·(1 + cos A)) = tan(A/2).
   const long double numerator = cosDeclination * hour.sine;
   const long double divisor = Cos(altitude) - u;
-  const long double azimuth = divisor == 0.0L ? std::copysign(Pi, numerator) : 2.0L * std::atan(numerator / divisor);
+  const long double azimuth = divisor == 0.0L ? std::copysign(Pi, numerator) : 2.0L * ArcTan(numerator / divisor);
   return {azimuth, altitude};
 }
 

@@ -15,6 +15,15 @@ inline constexpr long double DegreeFactor = 0.017453292519943295769L;
 // Element M(r, c) of row r and column c (counted from 1) is m[r - 1][c - 1].
 using Matrix3 = std::array<std::array<long double, 3>, 3>;
 
+// Arctangent of x, in (-pi/2, pi/2): the FPU's fpatan of x and 1, which is what the C
+// library's atanl runs on x86-64, inline. The call, with its argument handed over in
+// memory, took longer than the instruction's own dozens of cycles.
+inline long double ArcTan(long double x) {
+  long double angle;
+  asm("fld1\n\tfpatan" : "=t"(angle) : "0"(x));
+  return angle;
+}
+
 // Inverse sine, in [-pi/2, pi/2], built on the one-argument arctangent.
 // |x| = 1 gives ±pi/2 exactly and |x| <= 1e-7 gives x itself, so nothing divides by
 // zero. Arguments that rounding pushed beyond ±1 give the nearer bound ±pi/2.
