@@ -106,7 +106,6 @@ inline constexpr std::array<SeriesTerm, 4> SaturnTerms = {{
     {2, -2, 0, 0.04L, 0.1L, -0.35L, 0.13L, 0.0L, 0.0L},
 }};
 
-
 }  // namespace astro::detail
 
 namespace astro::detail {
@@ -114,4 +113,4 @@ extern const std::array<SplitCoefficient, 6 * 23> VenusSplit;
 extern const std::array<SplitCoefficient, 6 * 13> MarsSplit;
 extern const std::array<SplitCoefficient, 6 * 12> JupiterSplit;
 extern const std::array<SplitCoefficient, 6 * 4> SaturnSplit;
-}
+}  // namespace astro::detail
