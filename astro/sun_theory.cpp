@@ -107,6 +107,10 @@ template <const auto& Table, const auto& Split, std::size_t Row>
   AddPair<row.lonCos, row.lonSin>(sum.lon, split, sum.term);
   AddPair<row.radCos, row.radSin>(sum.rad, split + 2, sum.term);
   AddPair<row.latCos, row.latSin>(sum.lat, split + 4, sum.term);
+  // Ends the row for the compiler: without it, it hoists the arguments of many rows
+  // ahead and, with the FPU's eight registers, parks them in memory, two 80-bit stores
+  // and loads each, which took a third of the rows' time.
+  asm volatile("" ::: "memory");
 }
 
 // The sums are a local copy here: held through a reference, they would be stored
