@@ -13,9 +13,10 @@ namespace astro {
 
 namespace {
 
+using detail::Joined;
 using detail::SeriesTerm;
 using detail::SignedFraction;
-using detail::SplitCoefficient;
+using detail::SplitConstant;
 
 // 2pi cut to ten significant digits: the theory's constant for turning revolutions
 // into radians for every internal angle. The full-precision value is used only for
@@ -77,23 +78,23 @@ PlanetMultiples MultiplesOfPlanetAnomaly(CosSin one, int depth) {
   return planet;
 }
 
-template <long double Coefficient>
-[[gnu::always_inline]] inline long double Product(const SplitCoefficient& split, long double value) {
-  return (static_cast<long double>(split.high) + static_cast<long double>(split.low)) * value;
-}
-
+// coefficient·value summed for the row's nonzero coefficients only: a zero one gives
+// ±0, and adding ±0 changes no sum, so the roundings are those of the full row. The
+// zeros are known at compile time from the table; the values are read split.
 template <long double CosCoefficient, long double SinCoefficient>
-[[gnu::always_inline]] inline void AddPair(long double& sum, const SplitCoefficient* split, CosSin term) {
+[[gnu::always_inline]] inline void AddPair(long double& sum, const SplitConstant* split, CosSin term) {
   if constexpr (CosCoefficient != 0.0L && SinCoefficient != 0.0L) {
-    sum += Product<CosCoefficient>(split[0], term.c) + Product<SinCoefficient>(split[1], term.s);
+    sum += Joined(split[0]) * term.c + Joined(split[1]) * term.s;
   } else if constexpr (CosCoefficient != 0.0L) {
-    sum += Product<CosCoefficient>(split[0], term.c);
+    sum += Joined(split[0]) * term.c;
   } else if constexpr (SinCoefficient != 0.0L) {
-    sum += Product<SinCoefficient>(split[1], term.s);
+    sum += Joined(split[1]) * term.s;
   }
 }
 
-template <const auto& Table, const auto& Split, std::size_t Row>
+// One row, unrolled with its indices as constants, so that the sums stay in the FPU's
+// registers.
+template <const auto& Table, const auto& Splits, std::size_t Row>
 [[gnu::always_inline]] inline void AddTerm(Accumulators& sum, const EarthMultiples& earth,
                                            const PlanetMultiples& planet, long double t) {
   constexpr SeriesTerm row = Table[Row];
@@ -103,7 +104,7 @@ template <const auto& Table, const auto& Split, std::size_t Row>
     sum.term.c = sum.term.c * t;
     sum.term.s = sum.term.s * t;
   }
-  const SplitCoefficient* split = &Split[6 * Row];
+  const SplitConstant* split = &Splits[6 * Row];
   AddPair<row.lonCos, row.lonSin>(sum.lon, split, sum.term);
   AddPair<row.radCos, row.radSin>(sum.rad, split + 2, sum.term);
   AddPair<row.latCos, row.latSin>(sum.lat, split + 4, sum.term);
@@ -115,16 +116,16 @@ template <const auto& Table, const auto& Split, std::size_t Row>
 
 // The sums are a local copy here: held through a reference, they would be stored
 // after every row, since the compiler cannot tell them apart from the multiples.
-template <const auto& Table, const auto& Split, std::size_t... Row>
+template <const auto& Table, const auto& Splits, std::size_t... Row>
 Accumulators AddRows(Accumulators sum, const EarthMultiples& earth, const PlanetMultiples& planet, long double t,
                      std::index_sequence<Row...> /*rows*/) {
-  (AddTerm<Table, Split, Row>(sum, earth, planet, t), ...);
+  (AddTerm<Table, Splits, Row>(sum, earth, planet, t), ...);
   return sum;
 }
 
-template <const auto& Table, const auto& Split>
+template <const auto& Table, const auto& Splits>
 void AddPlanet(Accumulators& sum, const EarthMultiples& earth, const PlanetMultiples& planet, long double t) {
-  sum = AddRows<Table, Split>(sum, earth, planet, t, std::make_index_sequence<Table.size()>());
+  sum = AddRows<Table, Splits>(sum, earth, planet, t, std::make_index_sequence<Table.size()>());
 }
 
 // The cosines and sines of all the series' angles. They are evaluated first, one after

@@ -1,8 +1,40 @@
 #include "astro/sun_theory_tables.h"
 
+#include <cstddef>
+
 namespace astro::detail {
-const std::array<SplitCoefficient, 6 * 23> VenusSplit = Split(VenusTerms);
-const std::array<SplitCoefficient, 6 * 13> MarsSplit = Split(MarsTerms);
-const std::array<SplitCoefficient, 6 * 12> JupiterSplit = Split(JupiterTerms);
-const std::array<SplitCoefficient, 6 * 4> SaturnSplit = Split(SaturnTerms);
+
+namespace {
+
+template <std::size_t Size>
+constexpr std::array<SplitConstant, 6 * Size> SplitTable(const std::array<SeriesTerm, Size>& table) {
+  std::array<SplitConstant, 6 * Size> split{};
+  for (std::size_t row = 0; row < Size; ++row) {
+    const SeriesTerm& r = table[row];
+    const long double columns[6] = {r.lonCos, r.lonSin, r.radCos, r.radSin, r.latCos, r.latSin};
+    for (std::size_t column = 0; column < 6; ++column) split[6 * row + column] = Split(columns[column]);
+  }
+  return split;
+}
+
+template <std::size_t Size>
+constexpr bool AllSplitExactly(const std::array<SeriesTerm, Size>& table) {
+  for (const SeriesTerm& r : table) {
+    for (const long double c : {r.lonCos, r.lonSin, r.radCos, r.radSin, r.latCos, r.latSin}) {
+      if (!SplitsExactly(c)) return false;
+    }
+  }
+  return true;
+}
+
+static_assert(AllSplitExactly(VenusTerms) && AllSplitExactly(MarsTerms) && AllSplitExactly(JupiterTerms) &&
+              AllSplitExactly(SaturnTerms));
+
+}  // namespace
+
+const std::array<SplitConstant, 6 * VenusTerms.size()> VenusSplit = SplitTable(VenusTerms);
+const std::array<SplitConstant, 6 * MarsTerms.size()> MarsSplit = SplitTable(MarsTerms);
+const std::array<SplitConstant, 6 * JupiterTerms.size()> JupiterSplit = SplitTable(JupiterTerms);
+const std::array<SplitConstant, 6 * SaturnTerms.size()> SaturnSplit = SplitTable(SaturnTerms);
+
 }  // namespace astro::detail

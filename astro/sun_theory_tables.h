@@ -1,7 +1,8 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
+
+#include "astro/split_constant.h"
 
 namespace astro::detail {
 
@@ -17,28 +18,6 @@ struct SeriesTerm {
   long double radCos, radSin;
   long double latCos, latSin;
 };
-
-// A coefficient as the unevaluated sum of a double and a float, exactly: its 64-bit
-// significand is the double's 53 bits and the float's at most 11. Loaded and added in
-// the FPU that takes two cheap operations, where one 80-bit load costs about three.
-struct SplitCoefficient {
-  double high;
-  float low;
-};
-
-template <std::size_t Size>
-constexpr std::array<SplitCoefficient, 6 * Size> Split(const std::array<SeriesTerm, Size>& table) {
-  std::array<SplitCoefficient, 6 * Size> split{};
-  for (std::size_t row = 0; row < Size; ++row) {
-    const SeriesTerm& r = table[row];
-    const long double columns[6] = {r.lonCos, r.lonSin, r.radCos, r.radSin, r.latCos, r.latSin};
-    for (std::size_t column = 0; column < 6; ++column) {
-      const auto high = static_cast<double>(columns[column]);
-      split[6 * row + column] = {high, static_cast<float>(columns[column] - high)};
-    }
-  }
-  return split;
-}
 
 // Columns: i, j, k; longitude cos, sin ("); radius cos, sin (1e-6 AU); latitude cos, sin (").
 
@@ -109,8 +88,12 @@ inline constexpr std::array<SeriesTerm, 4> SaturnTerms = {{
 }  // namespace astro::detail
 
 namespace astro::detail {
-extern const std::array<SplitCoefficient, 6 * 23> VenusSplit;
-extern const std::array<SplitCoefficient, 6 * 13> MarsSplit;
-extern const std::array<SplitCoefficient, 6 * 12> JupiterSplit;
-extern const std::array<SplitCoefficient, 6 * 4> SaturnSplit;
+
+// The coefficients of each table, row by row in the column order above, split exactly
+// into a double and a float (split_constant.h); sun_theory_tables.cpp.
+extern const std::array<SplitConstant, 6 * VenusTerms.size()> VenusSplit;
+extern const std::array<SplitConstant, 6 * MarsTerms.size()> MarsSplit;
+extern const std::array<SplitConstant, 6 * JupiterTerms.size()> JupiterSplit;
+extern const std::array<SplitConstant, 6 * SaturnTerms.size()> SaturnSplit;
+
 }  // namespace astro::detail
