@@ -18,10 +18,12 @@ constexpr bool AllSplitExactly(const std::array<long double, 9>& values) {
 }
 
 static_assert(AllSplitExactly(SineTaylorCoefficients) && AllSplitExactly(CosineTaylorCoefficients));
+static_assert(SplitsExactly(TwoOverPi));
 
 }  // namespace
 
 const std::array<SplitConstant, 9> SineTaylor = SplitAll(SineTaylorCoefficients);
 const std::array<SplitConstant, 9> CosineTaylor = SplitAll(CosineTaylorCoefficients);
+const SplitConstant TwoOverPiSplit = Split(TwoOverPi);
 
 }  // namespace astro::detail

@@ -71,6 +71,8 @@ inline constexpr std::array<long double, 9> CosineTaylorCoefficients = {
     4.779477332387385297438207e-14L,     -1.561920696858622646221636e-16L, 4.110317623312164858477991e-19L};
 extern const std::array<SplitConstant, 9> SineTaylor;    // extended_trig.cpp
 extern const std::array<SplitConstant, 9> CosineTaylor;  // extended_trig.cpp
+// TwoOverPi, split (HalfPi4's low part would be below the float's range).
+extern const SplitConstant TwoOverPiSplit;  // extended_trig.cpp
 
 // An angle reduced to [-pi/4, pi/4] (a hair beyond at the ends) as the unevaluated
 // sum high + low, and the number of quarter turns taken off, modulo 4.
@@ -82,7 +84,10 @@ struct Reduced {
 
 // Requires |x| <= ReducedRangeLimit.
 inline Reduced ReduceByHalfPi(long double x) {
-  const long double shifted = x * TwoOverPi + RoundingShift;
+  // Keeps the compiler from interleaving the kernels of neighbouring calls, which with
+  // the FPU's eight registers only parks their values in memory.
+  asm volatile("" ::: "memory");
+  const long double shifted = x * Joined(TwoOverPiSplit) + RoundingShift;
   std::uint64_t significand;  // the first 8 bytes of the x87 format, little-endian
   std::memcpy(&significand, &shifted, sizeof significand);
   const long double n = shifted - RoundingShift;
