@@ -1,8 +1,9 @@
-// Compiled with the walk's sources and today's astronomy (bench/reference_astro, a
-// full copy of astro/ as it was before the faster series) under the names
-// reference_journey and reference_astro (bench/CMakeLists.txt): the include folder
-// bench/reference_astro comes first, so every "astro/..." header is today's copy, and
-// the program's own journey::… and astro::… stay the current ones.
+// Compiled with today's sources (bench/reference_sources: a full copy of astro/ and
+// journey/walk.cpp as they were before the faster series) and the current rest of
+// journey/, under the names reference_journey and reference_astro
+// (bench/CMakeLists.txt): the include folder bench/reference_sources comes first, so
+// every "astro/..." header is today's copy, and the program's own journey::… and
+// astro::… stay the current ones.
 
 #include "reference_today.h"
 

@@ -2,9 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
-// The live step and the Sun's series with today's astronomy, kept as the yardstick of
-// the faster series: bench/reference_astro holds the astronomy's sources as they were
-// before it, and bench/reference_today.cpp runs the timed loops on them.
+// The live step and the Sun's series as they were before the faster series, kept as
+// its yardstick: bench/reference_sources holds the astronomy's sources and the walk's
+// step as they were then, and bench/reference_today.cpp runs the timed loops on them.
 namespace reference {
 
 // One live step of the default walk (bench/live_step_loop.h) with today's astronomy.
