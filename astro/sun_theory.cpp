@@ -81,13 +81,13 @@ PlanetMultiples MultiplesOfPlanetAnomaly(CosSin one, int depth) {
 // coefficient·value summed for the row's nonzero coefficients only: a zero one gives
 // ±0, and adding ±0 changes no sum, so the roundings are those of the full row. The
 // zeros are known at compile time from the table; the values are read split.
-template <long double CosCoefficient, long double SinCoefficient>
+template <bool HasCos, bool HasSin>
 [[gnu::always_inline]] inline void AddPair(long double& sum, const SplitConstant* split, CosSin term) {
-  if constexpr (CosCoefficient != 0.0L && SinCoefficient != 0.0L) {
+  if constexpr (HasCos && HasSin) {
     sum += Joined(split[0]) * term.c + Joined(split[1]) * term.s;
-  } else if constexpr (CosCoefficient != 0.0L) {
+  } else if constexpr (HasCos) {
     sum += Joined(split[0]) * term.c;
-  } else if constexpr (SinCoefficient != 0.0L) {
+  } else if constexpr (HasSin) {
     sum += Joined(split[1]) * term.s;
   }
 }
@@ -105,9 +105,9 @@ template <const auto& Table, const auto& Splits, std::size_t Row>
     sum.term.s = sum.term.s * t;
   }
   const SplitConstant* split = &Splits[6 * Row];
-  AddPair<row.lonCos, row.lonSin>(sum.lon, split, sum.term);
-  AddPair<row.radCos, row.radSin>(sum.rad, split + 2, sum.term);
-  AddPair<row.latCos, row.latSin>(sum.lat, split + 4, sum.term);
+  AddPair<row.lonCos != 0.0L, row.lonSin != 0.0L>(sum.lon, split, sum.term);
+  AddPair<row.radCos != 0.0L, row.radSin != 0.0L>(sum.rad, split + 2, sum.term);
+  AddPair<row.latCos != 0.0L, row.latSin != 0.0L>(sum.lat, split + 4, sum.term);
   // Ends the row for the compiler: without it, it hoists the arguments of many rows
   // ahead and, with the FPU's eight registers, parks them in memory, two 80-bit stores
   // and loads each, which took a third of the rows' time.
