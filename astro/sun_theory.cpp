@@ -128,10 +128,9 @@ void AddPlanet(Accumulators& sum, const EarthMultiples& earth, const PlanetMulti
   sum = AddRows<Table, Splits>(sum, earth, planet, t, std::make_index_sequence<Table.size()>());
 }
 
-// The cosines and sines of all the series' angles. They are evaluated first, one after
-// the other: independent of each other, their long chains of dependent operations then
-// run side by side in the processor, where each of them, evaluated just before its
-// sum, would wait behind the rows of the planet before it.
+// The cosines and sines of all the series' angles, evaluated together before any sum,
+// so that their independent chains of dependent operations can overlap in the
+// processor rather than each waiting behind the rows of the planet before it.
 struct Angles {
   // Mean anomalies of the Earth and the planets.
   CosSin earth, venus, mars, jupiter, saturn;
