@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#include "astro/split_constant.h"
 
 // Sine and cosine in 80-bit extended precision for the arithmetic of every walk step.
 //
@@ -56,6 +59,21 @@ inline constexpr long double RoundingShift = 13835058055282163712.0L;  // 1.5·2
 // Below this magnitude sin x = x and cos x = 1 to extended precision (x²/6 < 2^-66).
 inline constexpr long double TinyAngle = 0x1p-32L;
 
+// The kernels' Taylor coefficients, ±1/n! to 25 digits, from the r^3 term of the sine
+// and the r^4 term of the cosine on; the kernels read them split (see split_constant.h).
+inline constexpr std::array<long double, 9> SineTaylorCoefficients = {
+    -0.1666666666666666666666667L,     0.008333333333333333333333333L,  -0.0001984126984126984126984127L,
+    0.000002755731922398589065255732L, -2.505210838544171877505211e-8L, 1.605904383682161459939238e-10L,
+    -7.647163731819816475901132e-13L,  2.811457254345520763198946e-15L, -8.220635246624329716955981e-18L};
+inline constexpr std::array<long double, 9> CosineTaylorCoefficients = {
+    0.04166666666666666666666667L,       -0.001388888888888888888888889L,  0.00002480158730158730158730159L,
+    -0.0000002755731922398589065255732L, 2.087675698786809897921009e-9L,   -1.14707455977297247138517e-11L,
+    4.779477332387385297438207e-14L,     -1.561920696858622646221636e-16L, 4.110317623312164858477991e-19L};
+extern const std::array<SplitConstant, 9> SineTaylor;    // extended_trig.cpp
+extern const std::array<SplitConstant, 9> CosineTaylor;  // extended_trig.cpp
+// TwoOverPi, split (HalfPi4's low part would be below the float's range).
+extern const SplitConstant TwoOverPiSplit;  // extended_trig.cpp
+
 // An angle reduced to [-pi/4, pi/4] (a hair beyond at the ends) as the unevaluated
 // sum high + low, and the number of quarter turns taken off, modulo 4.
 struct Reduced {
@@ -66,7 +84,10 @@ struct Reduced {
 
 // Requires |x| <= ReducedRangeLimit.
 inline Reduced ReduceByHalfPi(long double x) {
-  const long double shifted = x * TwoOverPi + RoundingShift;
+  // Keeps the compiler from interleaving the kernels of neighbouring calls, which with
+  // the FPU's eight registers only parks their values in memory.
+  asm volatile("" ::: "memory");
+  const long double shifted = x * Joined(TwoOverPiSplit) + RoundingShift;
   std::uint64_t significand;  // the first 8 bytes of the x87 format, little-endian
   std::memcpy(&significand, &shifted, sizeof significand);
   const long double n = shifted - RoundingShift;
@@ -80,19 +101,18 @@ inline Reduced ReduceByHalfPi(long double x) {
 }
 
 // sin(high + low) for |high| <= pi/4 + a hair, |low| below an ulp of high. Taylor
-// series to r^19, the coefficients ±1/n! to 25 digits: the first term left out,
+// series to r^19: the first term left out,
 // r^21/21!, is below 2e-22 of the result.
 inline long double SineKernel(long double high, long double low) {
   const long double z = high * high;
+  const SplitConstant* c = SineTaylor.data();
   const long double tail =
-      -0.1666666666666666666666667L +
-      z * (0.008333333333333333333333333L +
-           z * (-0.0001984126984126984126984127L +
-                z * (0.000002755731922398589065255732L +
-                     z * (-2.505210838544171877505211e-8L +
-                          z * (1.605904383682161459939238e-10L +
-                               z * (-7.647163731819816475901132e-13L +
-                                    z * (2.811457254345520763198946e-15L + z * -8.220635246624329716955981e-18L)))))));
+      Joined(c[0]) +
+      z * (Joined(c[1]) +
+           z * (Joined(c[2]) +
+                z * (Joined(c[3]) +
+                     z * (Joined(c[4]) +
+                          z * (Joined(c[5]) + z * (Joined(c[6]) + z * (Joined(c[7]) + z * Joined(c[8]))))))));
   // cos(high) ≈ 1 − z/2 carries the low part to first order.
   return high + (high * z * tail + low * (1.0L - 0.5L * z));
 }
@@ -102,15 +122,14 @@ inline long double SineKernel(long double high, long double low) {
 // added back, so that the large leading part loses nothing.
 inline long double CosineKernel(long double high, long double low) {
   const long double z = high * high;
+  const SplitConstant* c = CosineTaylor.data();
   const long double tail =
-      0.04166666666666666666666667L +
-      z * (-0.001388888888888888888888889L +
-           z * (0.00002480158730158730158730159L +
-                z * (-0.0000002755731922398589065255732L +
-                     z * (2.087675698786809897921009e-9L +
-                          z * (-1.14707455977297247138517e-11L +
-                               z * (4.779477332387385297438207e-14L +
-                                    z * (-1.561920696858622646221636e-16L + z * 4.110317623312164858477991e-19L)))))));
+      Joined(c[0]) +
+      z * (Joined(c[1]) +
+           z * (Joined(c[2]) +
+                z * (Joined(c[3]) +
+                     z * (Joined(c[4]) +
+                          z * (Joined(c[5]) + z * (Joined(c[6]) + z * (Joined(c[7]) + z * Joined(c[8]))))))));
   const long double halfZ = 0.5L * z;
   const long double lead = 1.0L - halfZ;
   return lead + (((1.0L - lead) - halfZ) + (z * z * tail - high * low));

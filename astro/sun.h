@@ -13,6 +13,18 @@ struct EquatorialSun {
                                  // journey date at the given longitude, radians
 };
 
+// The Sun's direction alone, as SunEquatorial gives it, for the live walk, which has no
+// use for the noon sidereal time.
+struct EquatorialDirection {
+  long double rightAscension;  // radians, in [0, 2pi)
+  long double declination;     // radians
+};
+
+// Right ascension and declination of the Sun at julianDate (Universal Time), from the
+// analytic series turned from ecliptic to equatorial axes by the fixed obliquity whose
+// sine and cosine are given.
+EquatorialDirection SunDirection(long double julianDate, long double sinObliquity, long double cosObliquity);
+
 // Right ascension and declination of the Sun at julianDate (Universal Time), from the
 // analytic series turned from ecliptic to equatorial axes by the fixed obliquity whose
 // sine and cosine are given. journeyDate and longitude (radians, east positive) only

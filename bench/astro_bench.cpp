@@ -1,7 +1,6 @@
 // Cost of the Sun's position: the analytic series alone, and the whole chain that a
 // live walk step runs to turn a Julian date into the Sun's azimuth and altitude.
 
-#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -12,32 +11,17 @@
 #include "astro/sun.h"
 #include "astro/sun_theory.h"
 #include "astro/time.h"
+#include "reference_today.h"
+#include "sun_position_loop.h"
 
 namespace {
 
-constexpr std::size_t InputCount = 1024;  // a power of two: the index wraps by masking
-
-// Instants spread irregularly over 1900 … 2100 (Julian centuries from J2000), so that
-// neither the compiler nor the branch predictor sees the same argument twice in a row.
-std::array<long double, InputCount> CenturiesSpread() {
-  std::array<long double, InputCount> t{};
-  for (std::size_t i = 0; i < InputCount; ++i) {
-    const auto scrambled = static_cast<long double>((i * 617u) % InputCount);
-    t[i] = -1.0L + 2.0L * scrambled / InputCount + 1.0e-5L * static_cast<long double>(i % 7);
-  }
-  return t;
-}
-
-void BM_SunPosition(benchmark::State& state) {
-  const auto t = CenturiesSpread();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    astro::EclipticSun sun = astro::SunPosition(t[i]);
-    benchmark::DoNotOptimize(sun);
-    i = (i + 1) & (InputCount - 1);
-  }
-}
+// The series alone, current and today's (bench/reference_today.h) one beside the other.
+void BM_SunPosition(benchmark::State& bench) { RunSunPositions(bench); }
 BENCHMARK(BM_SunPosition);
+
+void BM_SunPositionToday(benchmark::State& bench) { reference::SunPositionsToday(bench); }
+BENCHMARK(BM_SunPositionToday);
 
 // What one live step asks of the astronomy for its Sun: SunEquatorial (series,
 // noon sidereal time, axes turned to the equator), the local sidereal time of the
@@ -62,7 +46,7 @@ void BM_SunEquatorialAndHorizontal(benchmark::State& state) {
                                       astro::LocalSiderealTime(date, clockHm, longitude));
     benchmark::DoNotOptimize(sky);
     benchmark::DoNotOptimize(sun);
-    i = (i + 1) & (InputCount - 1);
+    i = (i + 1) & (SeriesInputCount - 1);
   }
 }
 BENCHMARK(BM_SunEquatorialAndHorizontal);
@@ -89,11 +73,11 @@ void BM_EquatorialToHorizontal(benchmark::State& state) {
   for (auto _ : state) {
     // Right ascensions over the whole circle, declinations within ±23.5°.
     const long double rightAscension = 6.0L * (t[i] + 1.0L) / 2.0L;
-    const long double declination = 0.41L * t[(i + 300) & (InputCount - 1)];
+    const long double declination = 0.41L * t[(i + 300) & (SeriesInputCount - 1)];
     const astro::Horizontal sky = astro::EquatorialToHorizontal(rightAscension, declination, sinLatitude, cosLatitude,
-                                                                1.5L + t[(i + 77) & (InputCount - 1)]);
+                                                                1.5L + t[(i + 77) & (SeriesInputCount - 1)]);
     benchmark::DoNotOptimize(sky);
-    i = (i + 1) & (InputCount - 1);
+    i = (i + 1) & (SeriesInputCount - 1);
   }
 }
 BENCHMARK(BM_EquatorialToHorizontal);

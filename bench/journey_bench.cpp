@@ -1,38 +1,20 @@
 // Cost of one step of the two walks, for the default walk: Essen area (51.45° N,
-// 7° E) on 22 December 2004, 5 km/h, steps of 1 km.
+// 7° E) on 22 December 2004, 5 km/h, steps of 1 km. The live step is timed twice, with
+// the current astronomy and with today's (bench/reference_today.h), one beside the
+// other.
 
 #include <benchmark/benchmark.h>
 
-#include "journey/journey_canvas.h"
-#include "journey/journey_state.h"
-#include "journey/parameter_check.h"
-#include "journey/walk.h"
+#include "live_step_loop.h"
+#include "reference_today.h"
 
 namespace {
 
-journey::JourneyState PreparedDefaultWalk() {
-  journey::JourneyState state;
-  journey::EnterJourneyParameters(state, {51.45L, 7.0L, {22, 12, 2004}, 5.0L, 1.0L});
-  journey::PrepareJourney(state);
-  return state;
-}
-
-// One live step: position, the Sun's equatorial position from the series and its
-// azimuth and altitude, drawn on the null canvas. The default walk lasts only about
-// forty steps, so the walker is put back at the start before the step that would
-// print the summary; that copy of the state is timed with the steps and costs a few
-// nanoseconds, far below a step.
-void BM_LiveStep(benchmark::State& bench) {
-  const journey::JourneyState prepared = PreparedDefaultWalk();
-  journey::JourneyState state = prepared;
-  journey::NullJourneyCanvas canvas;
-  for (auto _ : bench) {
-    if (state.SunAltitude < journey::StopAltitude) state = prepared;
-    journey::JourneyStep(state, canvas);
-    benchmark::DoNotOptimize(state.SunAzimuth);
-  }
-}
+void BM_LiveStep(benchmark::State& bench) { RunLiveSteps(bench); }
 BENCHMARK(BM_LiveStep);
+
+void BM_LiveStepToday(benchmark::State& bench) { reference::LiveStepsToday(bench); }
+BENCHMARK(BM_LiveStepToday);
 
 // One step of the planning walk: position and the Sun's azimuth and altitude from
 // the equatorial position of 12.00, as PlanPath does it, restarted at the end of the

@@ -76,6 +76,15 @@ bool WalkIsOver(const JourneyState& state) {
   return state.Clock > state.RiseDeadline;
 }
 
+// The live step's Sun: right ascension and declination only. The noon sidereal time
+// that UpdateSunEquatorial adds serves the sunrise of the start, and working it out
+// again for every step took a twentieth of the step.
+void UpdateSunDirection(JourneyState& state, long double julianDate) {
+  const astro::EquatorialDirection sun = astro::SunDirection(julianDate, state.SinObliquity, state.CosObliquity);
+  state.SunRightAscension = sun.rightAscension;
+  state.SunDeclination = sun.declination;
+}
+
 }  // namespace
 
 bool StepTowardsAzimuth(GeoPosition& position, long double azimuth, long double stepLength) {
@@ -176,7 +185,7 @@ void JourneyStep(JourneyState& state, JourneyCanvas& canvas) {
   state.Clock += state.StepHours;
   state.RunningJulianDate += state.StepHours / 24.0L;
   ++state.StepCount;
-  UpdateSunEquatorial(state, state.RunningJulianDate);
+  UpdateSunDirection(state, state.RunningJulianDate);
   FindSun(state, state.Clock);
 }
 
