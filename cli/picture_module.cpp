@@ -1,6 +1,7 @@
 #include "cli/picture_module.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include <dlfcn.h>
 
@@ -30,7 +31,10 @@ PictureError CannotLoad(const std::string& path, const std::string& reason) {
 std::string PictureModulePath(std::string_view executablePath) {
   const std::size_t slash = executablePath.rfind('/');
   if (slash == std::string_view::npos) return {};
-  return std::string(executablePath.substr(0, slash + 1)) + SONNENPFAD_PICTURE_MODULE_FROM_BIN;
+  // The kernel's path of the executable has every link resolved, so "bin/.." is
+  // the folder above bin/ and may be shortened as text.
+  const std::filesystem::path folder(executablePath.substr(0, slash + 1));
+  return (folder / SONNENPFAD_PICTURE_MODULE_FROM_BIN).lexically_normal().string();
 }
 
 PictureFactories PictureModule::Factories() {

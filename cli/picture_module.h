@@ -23,9 +23,10 @@ struct PictureModuleEntry {
 using PictureModuleEntryFunction = const PictureModuleEntry* (*)();
 inline constexpr char PictureModuleEntryName[] = "sonnenpfad_picture_module";
 
-// The module's file for the executable at executablePath: the path from the
-// installed programs' folder to the module (bin/../lib/…/sonnenpfad/ for the usual
-// layout) taken from the executable's folder, as the build tree mirrors it.
+// The module's file for the executable at executablePath (as the kernel reports it,
+// every link resolved): the path from the installed programs' folder to the module
+// (bin/../lib/…/sonnenpfad/ for the usual layout) taken from the executable's
+// folder, as the build tree mirrors it. Empty for a path without a folder.
 std::string PictureModulePath(std::string_view executablePath);
 
 // The picture module of one run, loaded at the first picture asked for and then
