@@ -39,8 +39,7 @@ std::string PictureModulePath(std::string_view executablePath) {
 
 PictureFactories PictureModule::Factories() {
   return {
-      .walkScreen = [this](const PictureOptions& options,
-                           const journey::ParameterTexts& texts) { return Loaded().walkScreen(options, texts); },
+      .walkScreen = Deferred<&PictureFactories::walkScreen>(),
   };
 }
 

@@ -44,6 +44,11 @@ class PictureModule {
   PictureFactories Factories();
 
  private:
+  // The module's factory Factory, called through the module loaded at the first call.
+  template <auto Factory>
+  auto Deferred() {
+    return [this](const auto&... arguments) { return (Loaded().*Factory)(arguments...); };
+  }
   const PictureFactories& Loaded();
 
   std::string path_;
