@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/pictures/picture_screen.h"
+#include "base/program_paths.h"
+#include "cli/picture_module.h"
 #include "cli/run.h"
 
 int main(int argc, char** argv) {
@@ -13,5 +14,7 @@ int main(int argc, char** argv) {
   // reported like any failed write, not end the program with SIGXFSZ.
   std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return cli::Run(arguments, std::cout, std::cerr, cli::MakePictureScreen);
+  // The pictures' toolkit is loaded only when a picture is asked for.
+  cli::PictureModule pictures(cli::PictureModulePath(base::RunningExecutablePath()));
+  return cli::Run(arguments, std::cout, std::cerr, pictures.Factories());
 }

@@ -128,9 +128,10 @@ int RunWalkCommand(const WalkOptions& options, std::ostream& out, std::ostream& 
     if (options.picture.Requested()) screen = pictures(options.picture, options.texts);
     walk = RunWalk(options.journey, options.maxHours, track ? &*track : nullptr, screen.get());
   } catch (const PictureError& error) {
-    // Without its map the walk is abandoned: no picture, no track, no summary.
+    // Without its map or the module that draws it the walk is abandoned: no
+    // picture, no track, no summary.
     Complain(err, error.what());
-    return error.kind() == PictureError::Kind::MapFile ? ExitMapFile : ExitWriteFailed;
+    return error.kind() == PictureError::Kind::Write ? ExitWriteFailed : ExitMapFile;
   } catch (const base::IoError& error) {
     // The track could not be written: the walk stops there, the temporary file goes.
     Complain(err, TrackProblem(options.trackPath, error.detailUtf8()));
@@ -190,7 +191,7 @@ int RunSunCommand(const SunOptions& options, std::ostream& out, std::ostream& er
 }  // namespace
 
 int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
-        const PictureScreenFactory& pictures) {
+        const PictureFactories& pictures) {
   const Command command = ParseCommandLine(arguments);
   if (const auto* error = std::get_if<UsageError>(&command)) {
     Complain(err, error->message);
@@ -204,7 +205,8 @@ int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ost
     out << VersionText();
     return Delivered(out, err);
   }
-  if (const auto* walk = std::get_if<WalkOptions>(&command)) return RunWalkCommand(*walk, out, err, pictures);
+  if (const auto* walk = std::get_if<WalkOptions>(&command))
+    return RunWalkCommand(*walk, out, err, pictures.walkScreen);
   return RunSunCommand(std::get<SunOptions>(command), out, err);
 }
 

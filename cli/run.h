@@ -12,12 +12,14 @@ namespace cli {
 inline constexpr int ExitOk = 0;
 inline constexpr int ExitWriteFailed = 1;  // a track, a picture or the standard output could not be written
 inline constexpr int ExitUsage = 2;        // unknown command or option, a value unreadable or refused
-inline constexpr int ExitMapFile = 3;      // a map file for a picture is missing or damaged
+// A map file for a picture, or the picture module that draws it, is missing or
+// damaged: nothing was written.
+inline constexpr int ExitMapFile = 3;
 
 // Runs the calculator for the arguments after the program's name: results go to
 // out, each problem as one line "sonnenpfad-cli: …" to err. Gives the exit status.
-// pictures makes the screens of --png and --bmp; without it they are refused.
+// pictures makes the screens of --png and --bmp; without them they are refused.
 int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
-        const PictureScreenFactory& pictures = {});
+        const PictureFactories& pictures = {});
 
 }  // namespace cli

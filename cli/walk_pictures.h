@@ -18,6 +18,7 @@ class PictureError : public std::runtime_error {
   enum class Kind {
     MapFile,  // a map file is missing or damaged: nothing was written
     Write,    // a picture file could not be written
+    Module,   // the picture module could not be loaded: nothing was written
   };
   PictureError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
   Kind kind() const { return kind_; }
@@ -38,8 +39,15 @@ class PictureScreen : public WalkScreen {
 
 // Makes the screen for the pictures of one walk with the given typed texts. The
 // calculator's core draws nothing itself: the program passes a factory that brings
-// the toolkit along, and a run without one refuses --png and --bmp.
+// the toolkit along, and a run without one refuses --png and --bmp. May throw
+// PictureError (MapFile, Module).
 using PictureScreenFactory =
     std::function<std::unique_ptr<PictureScreen>(const PictureOptions& options, const journey::ParameterTexts& texts)>;
+
+// Every picture the calculator draws, one factory each; an empty one is refused.
+// The picture module fills them all, and the program's loader hands them over.
+struct PictureFactories {
+  PictureScreenFactory walkScreen;  // walk --png, --bmp
+};
 
 }  // namespace cli

@@ -661,6 +661,72 @@ def case_early_tracks():
         check(all(r["ut"].startswith("0000-05-30T") and r["jd"] for r in rows), f"CSV of year 0: {rows[0]}")
 
 
+# The picture module as built beside the calculator, and a module of another version.
+PICTURE_MODULE = os.environ["SONNENPFAD_PICTURE_MODULE"]
+OTHER_VERSION_MODULE = os.environ["SONNENPFAD_OTHER_VERSION_MODULE"]
+
+
+def toolkit_libraries(*arguments, cwd=None):
+    """The Qt libraries that the dynamic loader loaded for a run, by its own report."""
+    environment = {**os.environ, "LD_DEBUG": "libs", "QT_QPA_PLATFORM": "offscreen"}
+    result = subprocess.run([CLI, *arguments], capture_output=True, timeout=120, cwd=cwd, env=environment)
+    check(result.returncode == 0, f"{arguments}: status {result.returncode}")
+    report = result.stderr.decode("utf-8", "replace")
+    check("calling init:" in report, f"{arguments}: the loader did not report its libraries")
+    return {line.rsplit("/", 1)[-1] for line in report.splitlines() if "calling init:" in line and "libQt6" in line}
+
+
+def case_toolkit_only_for_pictures():
+    linked = subprocess.run(["ldd", CLI], capture_output=True, text=True, check=True).stdout
+    check("libQt6" not in linked, f"the calculator links the toolkit:\n{linked}")
+    with tempfile.TemporaryDirectory() as folder:
+        for arguments in (("walk",), ("walk", "--json", "--track", os.path.join(folder, "weg.gpx")), ("sun",)):
+            loaded = toolkit_libraries(*arguments)
+            check(not loaded, f"{arguments} loaded {sorted(loaded)}")
+        for name in MAP_FILES:
+            shutil.copy(os.path.join(MAP_DATA, name), folder)
+        loaded = toolkit_libraries("walk", "--png", "walk.png", "--size", "64x48", cwd=folder)
+        check("libQt6Gui.so.6" in loaded, f"a picture loaded {sorted(loaded)}")
+
+
+def case_picture_module_faults():
+    """A calculator whose module is missing or unusable: status 3, one line naming it, nothing written."""
+    library = "libtinyxml2.so.9"  # a shared object without the entry, which the calculator itself uses
+    linked = subprocess.run(["ldd", CLI], capture_output=True, text=True, check=True).stdout
+    shared_object = next(line.split()[2] for line in linked.splitlines() if line.strip().startswith(library))
+    faults = [
+        # what lies where the module belongs, the reason named
+        (None, "cannot open shared object file: No such file or directory"),
+        ("text", "invalid ELF header"),
+        (shared_object, "undefined symbol: sonnenpfad_picture_module"),
+        (OTHER_VERSION_MODULE, "Version 0.0.0 statt "),
+    ]
+    relative = os.path.relpath(PICTURE_MODULE, os.path.dirname(CLI))
+    for content, reason in faults:
+        with tempfile.TemporaryDirectory() as folder:
+            program = os.path.join(folder, "bin", "sonnenpfad-cli")
+            os.makedirs(os.path.dirname(program))
+            shutil.copy(CLI, program)
+            module = os.path.normpath(os.path.join(folder, "bin", relative))
+            os.makedirs(os.path.dirname(module))
+            if content == "text":
+                with open(module, "w") as f:
+                    f.write("kein Modul\n" * 100)
+            elif content is not None:
+                shutil.copy(content, module)
+            for name in MAP_FILES:
+                shutil.copy(os.path.join(MAP_DATA, name), folder)
+            before = sorted(os.listdir(folder))
+            result = subprocess.run([program, "walk", "--png", "walk.png", "--track", "weg.csv"], capture_output=True,
+                                    timeout=60, cwd=folder)
+            err = result.stderr.decode("utf-8")
+            label = content or "no module"
+            check(result.returncode == 3, f"{label}: status {result.returncode}, stderr {err!r}")
+            if one_line_about(err, f"Bildmodul {module} kann nicht geladen werden (", label):
+                check(reason in err and err.endswith(")\n"), f"{label}: reason not named: {err!r}")
+            check(result.stdout == b"" and sorted(os.listdir(folder)) == before, f"{label}: something was written")
+
+
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
 
 if __name__ == "__main__":

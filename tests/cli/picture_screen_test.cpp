@@ -43,10 +43,9 @@ struct Outcome {
   std::string err;
 };
 
-Outcome RunCli(const std::vector<std::string_view>& arguments,
-               const PictureScreenFactory& pictures = MakePictureScreen) {
+Outcome RunCli(const std::vector<std::string_view>& arguments) {
   std::ostringstream out, err;
-  const int status = Run(arguments, out, err, pictures);
+  const int status = Run(arguments, out, err, {.walkScreen = MakePictureScreen});
   return {status, out.str(), err.str()};
 }
 

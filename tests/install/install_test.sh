@@ -3,11 +3,14 @@
 # desktop check: the validators accept the menu entry, the AppStream metadata and
 # the manual pages without a word, every file is where the layout puts it, the
 # installed programs print the project's version, and the shell completion works.
-#   install_test.sh BUILD_DIR VERSION
-# Exit status 77 (skipped) when a validator is missing.
+#   install_test.sh BUILD_DIR VERSION LIBDIR
+# LIBDIR is the installation's folder of libraries (CMAKE_INSTALL_LIBDIR), under which
+# the calculator's picture module lies. Exit status 77 (skipped) when a validator is
+# missing.
 set -u
 build=$1
 version=$2
+libdir=$3
 
 for tool in desktop-file-validate appstreamcli man; do
   if ! command -v "$tool" > /dev/null; then
@@ -41,6 +44,8 @@ for file in share/sonnenpfad/sonnenpfad.txt share/sonnenpfad/ERDE_1.BIN share/so
   share/doc/sonnenpfad/LICENSE share/doc/sonnenpfad/NOTICE.md; do
   check "$file is installed" [ -f "$prefix/$file" ]
 done
+module=$libdir/sonnenpfad/sonnenpfad-pictures.so
+check "$module is installed, not executable" sh -c '[ -f "$1" ] && [ ! -x "$1" ]' - "$prefix/$module"
 check "bin/ holds the programs only" [ "$(ls "$prefix/bin" | tr '\n' ' ')" = "sonnenpfad sonnenpfad-cli sonnenpfad-start " ]
 
 desktop=$prefix/share/applications/$id.desktop
@@ -69,5 +74,17 @@ check "completion: walk's options" [ "$(complete_words walk --track)" = "--track
 check "completion: the commands" [ "$(complete_words w)" = "walk" ]
 check "completion: zones" [ "$(complete_words sun --zone Asia/Toky)" = "Asia/Tokyo" ]
 check "completion: track formats" [ "$(complete_words walk --track-format g)" = "gpx geojson" ]
+
+# Last, as it moves the installation: the installed calculator draws a picture with
+# its module, which it finds from its own folder, also once the installation has
+# moved; the maps come from the working folder.
+moved=$prefix.moved
+work=$(mktemp -d)
+trap 'rm -rf "$prefix" "$moved" "$work"' EXIT
+mv "$prefix" "$moved"
+cp "$moved/share/sonnenpfad/ERDE_1.BIN" "$moved/share/sonnenpfad/grenze_1.bin" "$work/"
+check "the moved calculator draws a picture" sh -c \
+  'cd "$2" && "$1/bin/sonnenpfad-cli" walk --png walk.png --size 64x48 --world-map > /dev/null && [ -s walk.png ]' \
+  - "$moved" "$work"
 
 [ "$failures" -eq 0 ]
