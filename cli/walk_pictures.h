@@ -5,6 +5,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cli/options.h"
 #include "cli/walk_runner.h"
@@ -41,5 +42,33 @@ class PictureScreen : public WalkScreen {
 // the toolkit along, and a run without one refuses --png and --bmp.
 using PictureScreenFactory =
     std::function<std::unique_ptr<PictureScreen>(const PictureOptions& options, const journey::ParameterTexts& texts)>;
+
+// A place of an atlas's path, degrees: north and east positive.
+struct AtlasPoint {
+  float latDeg;
+  float lonDeg;
+};
+
+// One walk of an atlas: its path from the start (the first point) to its end, thinned
+// to the picture's resolution, and how far it went.
+struct AtlasPath {
+  std::vector<AtlasPoint> points;
+  float distanceKm = 0.0F;
+};
+
+// Everything an atlas's picture shows, without the toolkit: the title (UTF-8) and the
+// walks.
+struct AtlasPicture {
+  std::string title;
+  std::vector<AtlasPath> paths;
+};
+
+// Draws an atlas as options.pngPath asks for (options.width × options.height pixels,
+// the world map at 2 : 1 over the full width, title and legend below it), in full or
+// not at all; StandardOutputName goes to standardOutput. Throws PictureError. Like the
+// screens of PictureScreenFactory, it comes from the program: a run without one
+// refuses `atlas --png`.
+using AtlasPictureWriter =
+    std::function<void(const AtlasPicture& atlas, const PictureOptions& options, std::ostream& standardOutput)>;
 
 }  // namespace cli
