@@ -40,7 +40,7 @@ std::optional<std::string> ReadLine(std::istream& in) {
 std::string ExpectedHeader() {
   std::string header;
   for (std::size_t i = 0; i < ColumnNames.size(); ++i)
-    header += std::string(i == 0 ? "" : ",") + (i == NeededColumns ? "[" : "") + std::string(ColumnNames[i]);
+    header.append(i == NeededColumns ? "[" : "").append(i == 0 ? "" : ",").append(ColumnNames[i]);
   return header + "]";
 }
 
