@@ -51,12 +51,13 @@ QColor ScaleColor(double fraction) {
   return {mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue())};
 }
 
-// The scale's end: the least of 1, 2, 2.5 and 5 times a power of ten at or above the
-// longest distance (1 km where nobody walked).
+// The scale's end: the least round number at or above the longest distance, one of
+// these times a power of ten, each of whose fifths (the legend's marks) is round too
+// (1 km where nobody walked).
 double ScaleEnd(double longestKm) {
   if (!(longestKm > 0.0)) return 1.0;
   const double power = std::pow(10.0, std::floor(std::log10(longestKm)));
-  for (const double mantissa : {1.0, 2.0, 2.5, 5.0, 10.0})
+  for (const double mantissa : {1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0})
     if (mantissa * power >= longestKm) return mantissa * power;
   return 10.0 * power;
 }
