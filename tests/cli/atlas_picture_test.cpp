@@ -47,7 +47,7 @@ class AtlasPictures : public mapfiles::testing::InTemporaryDirectory {
 // width, include one of the colour.
 bool ColourNear(const QImage& image, double latDeg, double lonDeg, QRgb colour) {
   const int x = static_cast<int>(std::lround((lonDeg + 180.0) / 360.0 * (Width - 1)));
-  const int y = static_cast<int>(std::lround((90.0 - latDeg) / 180.0 * (Width / 2 - 1)));
+  const int y = static_cast<int>(std::lround((90.0 - latDeg) / 180.0 * ((Width - 2) / 2.0)));
   for (int dy = -2; dy <= 2; ++dy)
     for (int dx = -2; dx <= 2; ++dx)
       if (image.valid(x + dx, y + dy) && (image.pixel(x + dx, y + dy) & 0xFFFFFF) == colour) return true;
