@@ -21,7 +21,7 @@ class AtlasGrid {
   std::optional<BatchRow> Next();
 
  private:
-  const AtlasOptions& options_;
+  AtlasOptions options_;
   std::int64_t latCount_;
   std::int64_t lonCount_;
   std::int64_t next_ = 0;

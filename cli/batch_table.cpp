@@ -12,6 +12,7 @@ namespace {
 // The column names in the order of BatchRow's values; all but the last are needed.
 constexpr std::array<std::string_view, 6> ColumnNames = {"lat", "lon", "date", "speed", "step", "max_hours"};
 constexpr std::size_t NeededColumns = 5;
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
@@ -57,8 +58,10 @@ std::string CsvCell(std::string_view text) {
 }
 
 std::variant<BatchTable, std::string> BatchTable::Open(std::istream& in) {
-  const std::optional<std::string> header = ReadLine(in);
+  std::optional<std::string> header = ReadLine(in);
   if (!header) return std::string("die Tabelle ist leer; erwartet wird die Kopfzeile ") + ExpectedHeader();
+  // The byte order mark that spreadsheets put in front of UTF-8 text.
+  if (header->starts_with(ByteOrderMark)) header->erase(0, ByteOrderMark.size());
   BatchTable table(in);
   table.cellOfColumn_.fill(NoColumn);
   const std::vector<std::string_view> names = Cells(*header);

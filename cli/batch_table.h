@@ -20,7 +20,7 @@ std::string CsvCell(std::string_view text);
 // step, and optionally max_hours, in any order, then one walk per line. Cells are
 // separated by commas, without quotes; blanks around a cell are dropped. Numbers have
 // a decimal point, dates are D.M.YYYY. Empty lines are no rows; a line may end in
-// CR LF.
+// CR LF, and the header may begin with a UTF-8 byte order mark.
 class BatchTable {
  public:
   // Reads the header from in, which the table then reads on; the reason, UTF-8,
