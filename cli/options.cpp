@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <sched.h>
+
 #include "base/latin1.h"
 #include "base/message_text.h"
 #include "base/number_text.h"
@@ -930,11 +932,21 @@ Command SunCommand(const Settings& settings) {
   return options;
 }
 
-// The threads of --jobs: those typed, or one per core.
+// The cores this process may run on: those of its CPU affinity, which a cluster's
+// scheduler (Slurm's --cpus-per-task, a cgroup's cpuset) or taskset narrows, else
+// those of the machine.
+unsigned UsableCores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&cores));
+  return std::thread::hardware_concurrency();
+}
+
+// The threads of --jobs: those typed, or one per usable core.
 std::int32_t JobsOf(const Settings& settings) {
   if (settings.Typed(OptionId::Jobs)) return settings.Count(OptionId::Jobs);
-  const unsigned cores = std::thread::hardware_concurrency();
-  return static_cast<std::int32_t>(std::clamp<unsigned>(cores, 1, MaxJobs));
+  return static_cast<std::int32_t>(std::clamp<unsigned>(UsableCores(), 1, MaxJobs));
 }
 
 BatchOptions BatchOf(const Settings& settings) {
