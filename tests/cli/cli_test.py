@@ -695,6 +695,11 @@ def case_walks():
     merged = sorted((line for shard in shards for line in shard[1:]), key=lambda line: int(line.split(",")[0]))
     check(merged == lines[1:], "shards merged by index differ from the whole")
     check(all(int(line.split(",")[0]) % 3 == 1 for line in shards[1][1:]), "shard 1/3 holds other rows")
+    # A full disk stops the batch with its message.
+    with open("/dev/full", "wb") as full:
+        result = subprocess.run([CLI, "walks"], input=table.encode(), stdout=full, stderr=subprocess.PIPE, timeout=120)
+    check(result.returncode == 1 and result.stderr.decode().endswith(
+        "sonnenpfad-cli: die Ausgabe konnte nicht geschrieben werden\n"), f"walks to a full disk: {result}")
     # JSON lines hold the walk's object.
     status, out, _ = run_with_input(table, "walks", "--json", "--input", "-")
     first = json.loads(out.splitlines()[0])
