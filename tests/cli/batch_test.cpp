@@ -36,7 +36,8 @@ std::vector<BatchRow> RowsOf(const std::string& table, std::string* problem = nu
 
 TEST(BatchTable, ReadsColumnsInAnyOrderAndCountsDataRowsAndLines) {
   const std::vector<BatchRow> rows =
-      RowsOf("\xEF\xBB\xBFstep,max_hours, lat ,lon,date,speed\r\n1,24,51.45,7.0,22.12.2004,5\r\n\r\n0.5,,-33.9,18.4,1.6.2005,4\n"
+      RowsOf("\xEF\xBB\xBFstep,max_hours, lat "
+             ",lon,date,speed\r\n1,24,51.45,7.0,22.12.2004,5\r\n\r\n0.5,,-33.9,18.4,1.6.2005,4\n"
              "1,2,3\n");
   ASSERT_EQ(rows.size(), 3U);
   EXPECT_EQ(rows[0].lat, "51.45");
