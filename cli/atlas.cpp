@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "cli/run.h"
@@ -19,6 +20,11 @@ std::string DegreeText(long double degrees) {
 }
 
 void Complain(std::ostream& err, std::string_view message) { err << ProgramName << ": " << message << '\n'; }
+
+int PictureFailed(std::ostream& err, const PictureError& error) {
+  Complain(err, error.what());
+  return error.kind() == PictureError::Kind::MapFile ? ExitMapFile : ExitWriteFailed;
+}
 
 }  // namespace
 
@@ -47,11 +53,17 @@ std::string AtlasTitle(const AtlasOptions& options) {
 }
 
 int RunAtlasCommand(const AtlasOptions& options, std::ostream& out, std::ostream& err,
-                    const AtlasPictureWriter& pictures) {
+                    const AtlasPictureFactory& pictures) {
   const bool drawn = options.picture.Requested();
   if (drawn && !pictures) {
     Complain(err, "--png: Bilder kann dieser Aufruf nicht zeichnen");
     return ExitUsage;
+  }
+  std::unique_ptr<AtlasPictureWriter> picture;
+  try {
+    if (drawn) picture = pictures(options.picture);
+  } catch (const PictureError& error) {
+    return PictureFailed(err, error);
   }
   const bool pictureOnOutput = options.picture.pngPath == StandardOutputName;
   // Half a pixel of the map, whose width spans 360°: finer points would not show.
@@ -67,10 +79,9 @@ int RunAtlasCommand(const AtlasOptions& options, std::ostream& out, std::ostream
   const int status = WriteBatch([&grid] { return grid.Next(); }, options.batch, format, out, err, keep);
   if (!drawn || status == ExitWriteFailed) return status;
   try {
-    pictures(atlas, options.picture, out);
+    picture->Write(atlas, out);
   } catch (const PictureError& error) {
-    Complain(err, error.what());
-    return error.kind() == PictureError::Kind::MapFile ? ExitMapFile : ExitWriteFailed;
+    return PictureFailed(err, error);
   }
   return status;
 }

@@ -31,9 +31,9 @@ class AtlasGrid {
 std::string AtlasTitle(const AtlasOptions& options);
 
 // `sonnenpfad-cli atlas`: the grid's walks written as by `walks` (CSV), and with
-// options.picture.pngPath their picture by pictures (without it refused). A picture on
-// the standard output is all it carries.
+// options.picture.pngPath their picture from pictures (without it refused), whose map
+// is drawn before the first walk. A picture on the standard output is all it carries.
 int RunAtlasCommand(const AtlasOptions& options, std::ostream& out, std::ostream& err,
-                    const AtlasPictureWriter& pictures);
+                    const AtlasPictureFactory& pictures);
 
 }  // namespace cli

@@ -14,5 +14,5 @@ int main(int argc, char** argv) {
   // reported like any failed write, not end the program with SIGXFSZ.
   std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return cli::Run(arguments, std::cout, std::cerr, cli::MakePictureScreen, cli::WriteAtlasPicture, &std::cin);
+  return cli::Run(arguments, std::cout, std::cerr, cli::MakePictureScreen, cli::MakeAtlasPicture, &std::cin);
 }

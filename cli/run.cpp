@@ -192,7 +192,7 @@ int RunSunCommand(const SunOptions& options, std::ostream& out, std::ostream& er
 }  // namespace
 
 int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
-        const PictureScreenFactory& pictures, const AtlasPictureWriter& atlasPictures, std::istream* in) {
+        const PictureScreenFactory& pictures, const AtlasPictureFactory& atlasPictures, std::istream* in) {
   const Command command = ParseCommandLine(arguments);
   if (const auto* error = std::get_if<UsageError>(&command)) {
     Complain(err, error->message);

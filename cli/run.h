@@ -17,10 +17,10 @@ inline constexpr int ExitMapFile = 3;      // a map file for a picture is missin
 
 // Runs the calculator for the arguments after the program's name: results go to
 // out, each problem as one line "sonnenpfad-cli: …" to err. Gives the exit status.
-// pictures makes the screens of --png and --bmp, atlasPictures draws `atlas --png`;
+// pictures makes the screens of --png and --bmp, atlasPictures those of `atlas --png`;
 // without them they are refused. in is the standard input of `walks --input -`.
 int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
-        const PictureScreenFactory& pictures = {}, const AtlasPictureWriter& atlasPictures = {},
+        const PictureScreenFactory& pictures = {}, const AtlasPictureFactory& atlasPictures = {},
         std::istream* in = nullptr);
 
 }  // namespace cli

@@ -63,12 +63,21 @@ struct AtlasPicture {
   std::vector<AtlasPath> paths;
 };
 
-// Draws an atlas as options.pngPath asks for (options.width × options.height pixels,
-// the world map at 2 : 1 over the full width, title and legend below it), in full or
-// not at all; StandardOutputName goes to standardOutput. Throws PictureError. Like the
-// screens of PictureScreenFactory, it comes from the program: a run without one
-// refuses `atlas --png`.
-using AtlasPictureWriter =
-    std::function<void(const AtlasPicture& atlas, const PictureOptions& options, std::ostream& standardOutput)>;
+// The picture of an atlas, options.width × options.height pixels: its map is drawn
+// when it is made, before the walks (a missing or damaged map file throws
+// PictureError, MapFile, at once and not after hours of walking), the walks and the
+// legend by Write.
+class AtlasPictureWriter {
+ public:
+  virtual ~AtlasPictureWriter() = default;
+  // Draws the atlas's paths, title and legend over the map and writes the picture to
+  // the PNG file of the options, in full or not at all; a file named
+  // StandardOutputName goes to standardOutput. Throws PictureError (Write).
+  virtual void Write(const AtlasPicture& atlas, std::ostream& standardOutput) = 0;
+};
+
+// Makes the picture of an atlas. Like PictureScreenFactory, it comes from the
+// program, which brings the toolkit along; a run without one refuses `atlas --png`.
+using AtlasPictureFactory = std::function<std::unique_ptr<AtlasPictureWriter>(const PictureOptions& options)>;
 
 }  // namespace cli

@@ -206,30 +206,45 @@ void WritePng(const QImage& image, const std::string& path, std::ostream& standa
   }
 }
 
-}  // namespace
+// The atlas's image with the map drawn on it, waiting for the walks.
+class OffscreenAtlasPicture final : public AtlasPictureWriter {
+ public:
+  explicit OffscreenAtlasPicture(const PictureOptions& options)
+      : options_(options), image_(options.width, options.height, QImage::Format_RGB32) {
+    if (image_.isNull())
+      throw PictureError(PictureError::Kind::Write, "--size " + std::to_string(options.width) + "x" +
+                                                        std::to_string(options.height) +
+                                                        ": kein Speicher für ein Bild dieser Größe");
+    screen_.kernel.Bind(&image_, options.width, options.height, graphics::WindowDefaultFont());
+    screen_.kernel.InitPalette();
+    screen_.kernel.ClearScreen();
+    DrawWorldMap(screen_);
+  }
 
-void WriteAtlasPicture(const AtlasPicture& atlas, const PictureOptions& options, std::ostream& standardOutput) {
-  const OffscreenToolkit toolkit;
-  QImage image(options.width, options.height, QImage::Format_RGB32);
-  if (image.isNull())
-    throw PictureError(PictureError::Kind::Write, "--size " + std::to_string(options.width) + "x" +
-                                                      std::to_string(options.height) +
-                                                      ": kein Speicher für ein Bild dieser Größe");
-  {
-    graphics::Screen screen;
-    screen.kernel.Bind(&image, options.width, options.height, graphics::WindowDefaultFont());
-    screen.kernel.InitPalette();
-    screen.kernel.ClearScreen();
-    DrawWorldMap(screen);
-
+  void Write(const AtlasPicture& atlas, std::ostream& standardOutput) override {
     float longest = 0.0F;
     for (const AtlasPath& path : atlas.paths) longest = std::max(longest, path.distanceKm);
     const double scaleEnd = ScaleEnd(longest);
-    QPainter painter(&image);
-    DrawPaths(painter, screen.world, atlas, scaleEnd, std::max(1, options.width / 1000));
-    DrawTitleAndLegend(painter, image, atlas.title, scaleEnd);
+    {
+      QPainter painter(&image_);
+      DrawPaths(painter, screen_.world, atlas, scaleEnd, std::max(1, options_.width / 1000));
+      DrawTitleAndLegend(painter, image_, atlas.title, scaleEnd);
+    }
+    WritePng(image_, options_.pngPath, standardOutput);
   }
-  WritePng(image, options.pngPath, standardOutput);
+
+ private:
+  // First made and last destroyed: the toolkit outlives the image and its fonts.
+  OffscreenToolkit toolkit_;
+  PictureOptions options_;
+  QImage image_;
+  graphics::Screen screen_;
+};
+
+}  // namespace
+
+std::unique_ptr<AtlasPictureWriter> MakeAtlasPicture(const PictureOptions& options) {
+  return std::make_unique<OffscreenAtlasPicture>(options);
 }
 
 }  // namespace cli

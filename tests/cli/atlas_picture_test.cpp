@@ -78,7 +78,7 @@ TEST_F(AtlasPictures, EachPathTakesTheColourOfItsDistanceOnTheScale) {
   atlas.paths = {Line(-40.0F, -120.0F, -80.0F, 0.0F), Line(10.0F, -40.0F, 0.0F, 250.0F),
                  Line(40.0F, 60.0F, 100.0F, 500.0F), Line(70.0F, 170.0F, 190.0F, 250.0F)};
   std::ostringstream standardOutput;
-  WriteAtlasPicture(atlas, Png(), standardOutput);
+  MakeAtlasPicture(Png())->Write(atlas, standardOutput);
   const QImage image("atlas.png");
   ASSERT_EQ(image.size(), QSize(Width, Height));
   EXPECT_TRUE(ColourNear(image, -40.0, -100.0, ViridisStart));
@@ -99,7 +99,7 @@ TEST_F(AtlasPictures, AComputedAtlasColoursItsLongestWalksAtTheScalesEnd) {
       "atlas",  "--lat-range", "70:90",       "--lat-step", "10",    "--lon-range", "0:40",   "--lon-step", "20",
       "--date", "21.6.2005",   "--max-hours", "10",         "--png", "atlas.png",   "--size", "2000x1100"};
   std::ostringstream out, err;
-  ASSERT_EQ(cli::Run(arguments, out, err, {}, WriteAtlasPicture), ExitOk) << err.str();
+  ASSERT_EQ(cli::Run(arguments, out, err, {}, MakeAtlasPicture), ExitOk) << err.str();
   const QImage image("atlas.png");
   ASSERT_EQ(image.size(), QSize(Width, Height));
   std::istringstream csv(out.str());
@@ -129,16 +129,13 @@ TEST_F(AtlasPictures, AComputedAtlasColoursItsLongestWalksAtTheScalesEnd) {
   EXPECT_EQ(walks, 4);
 }
 
-TEST_F(AtlasPictures, AMissingMapFileWritesNoPicture) {
+TEST_F(AtlasPictures, AMissingMapFileStopsTheAtlasBeforeItsWalks) {
   fs::remove("grenze_1.bin");
-  std::ostringstream standardOutput;
-  try {
-    WriteAtlasPicture({}, Png(), standardOutput);
-    ADD_FAILURE() << "no PictureError";
-  } catch (const PictureError& error) {
-    EXPECT_EQ(error.kind(), PictureError::Kind::MapFile);
-    EXPECT_NE(std::string(error.what()).find("grenze_1.bin"), std::string::npos) << error.what();
-  }
+  const std::vector<std::string_view> arguments = {"atlas", "--png", "atlas.png", "--size", "2000x1100"};
+  std::ostringstream out, err;
+  EXPECT_EQ(cli::Run(arguments, out, err, {}, MakeAtlasPicture), ExitMapFile);
+  EXPECT_EQ(err.str(), "sonnenpfad-cli: \"grenze_1.bin\" nicht gefunden !\n");
+  EXPECT_EQ(out.str(), "");
   EXPECT_FALSE(fs::exists("atlas.png"));
 }
 

@@ -732,7 +732,8 @@ def case_atlas():
         status, out, err = run_in(folder, "atlas", "--lat-step", "30", "--lon-step", "60", "--png", "none.png")
         check(status == 3 and err == 'sonnenpfad-cli: "grenze_1.bin" nicht gefunden !\n',
               f"atlas without borders: status {status}, stderr {err!r}")
-        check(not os.path.exists(os.path.join(folder, "none.png")), "atlas picture written without its map")
+        check(out == "" and not os.path.exists(os.path.join(folder, "none.png")),
+              "atlas walked or its picture written without its map")
 
 
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
