@@ -19,11 +19,11 @@
 #include <QPainter>
 #include <QPen>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 
-#include "app/scene_map.h"
-#include "base/colors.h"
+#include "app/scene.h"
 #include "base/io_error.h"
 #include "base/latin1.h"
 #include "base/message_text.h"
@@ -91,8 +91,8 @@ std::string WithoutBlankAndBell(std::string message) {
 }
 
 // The world map as the scene draws it for a path around the world: the whole world,
-// 2 : 1, across the full width, with the start screen's layers.
-void DrawWorldMap(graphics::Screen& screen) {
+// 2 : 1, across the full width, with the start screen's layers, without cities.
+void DrawWholeWorldMap(graphics::Screen& screen) {
   earthmap::MapData map;
   map.files.missingMapFile = [](const std::string& message) {
     throw PictureError(PictureError::Kind::MapFile, base::Latin1ToUtf8(WithoutBlankAndBell(message)));
@@ -100,10 +100,8 @@ void DrawWorldMap(graphics::Screen& screen) {
   const std::int32_t maxX = screen.kernel.GetMaxX();
   screen.world.SetViewport(0, maxX, 0, maxX / 2);
   screen.world.SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
-  const earthmap::MapLayers layers{
-      .coastFileCount = 1, .coastColor = base::ColorBlack, .borders = true, .borderColor = base::ColorLightRed};
   try {
-    earthmap::DrawEarthMap(screen, map, app::WorldMapProjection(screen.world), layers);
+    app::DrawWorldMap(screen, map, false);
   } catch (const base::IoError& error) {
     throw PictureError(PictureError::Kind::MapFile, base::Latin1ToUtf8(error.what()));
   }
@@ -218,7 +216,7 @@ class OffscreenAtlasPicture final : public AtlasPictureWriter {
     screen_.kernel.Bind(&image_, options.width, options.height, graphics::WindowDefaultFont());
     screen_.kernel.InitPalette();
     screen_.kernel.ClearScreen();
-    DrawWorldMap(screen_);
+    DrawWholeWorldMap(screen_);
   }
 
   void Write(const AtlasPicture& atlas, std::ostream& standardOutput) override {
