@@ -28,20 +28,6 @@ constexpr std::string_view HelpLine =
 static_assert(HelpLine.size() == 81);
 constexpr std::string_view DegreeSign = "\xB0";  // Latin-1
 
-// The world map as the start screen shows it: coastline file 1 in black, the borders
-// in light red, the cities on request; no graticule, lakes or sea fills.
-void DrawWorldMap(graphics::Screen& screen, earthmap::MapData& map, bool withCities) {
-  const earthmap::MapLayers layers{
-      .coastFileCount = 1,
-      .coastColor = base::ColorBlack,
-      .borders = true,
-      .borderColor = base::ColorLightRed,
-      .cities = withCities,
-      .cityColor = base::ColorLightGray,
-  };
-  earthmap::DrawEarthMap(screen, map, WorldMapProjection(screen.world), layers);
-}
-
 // The detail map of the planned path in its own world window, from the file that
 // maps keep open. A file that cannot be opened or read throws base::IoError before
 // anything is drawn.
@@ -53,6 +39,18 @@ void DrawDetailMapOfPath(graphics::Screen& screen, SceneMaps& maps, const journe
 }
 
 }  // namespace
+
+void DrawWorldMap(graphics::Screen& screen, earthmap::MapData& map, bool withCities) {
+  const earthmap::MapLayers layers{
+      .coastFileCount = 1,
+      .coastColor = base::ColorBlack,
+      .borders = true,
+      .borderColor = base::ColorLightRed,
+      .cities = withCities,
+      .cityColor = base::ColorLightGray,
+  };
+  earthmap::DrawEarthMap(screen, map, WorldMapProjection(screen.world), layers);
+}
 
 void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState& state,
                 const journey::ParameterTexts& texts, const SceneOptions& options) {

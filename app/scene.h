@@ -32,6 +32,11 @@ struct SceneOptions {
   std::string installedDataFolder;
 };
 
+// The world map as the start screen shows it, in screen's world window: coastline file
+// 1 in black, the borders in light red, the cities on request; no graticule, lakes or
+// sea fills. Map file failures as for DrawEarthMap.
+void DrawWorldMap(graphics::Screen& screen, earthmap::MapData& map, bool withCities);
+
 // Prepares the walk (PrepareJourney) and draws its start screen on screen: the
 // picture map when the file texts.PictureFileName is readable and the planned path
 // fits it; else, unless options.plainWorldMap, the detail map (DrawDetailMap, in the

@@ -16,5 +16,5 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   // The pictures' toolkit is loaded only when a picture is asked for.
   cli::PictureModule pictures(cli::PictureModulePath(base::RunningExecutablePath()));
-  return cli::Run(arguments, std::cout, std::cerr, pictures.Factories());
+  return cli::Run(arguments, std::cout, std::cerr, pictures.Factories(), &std::cin);
 }

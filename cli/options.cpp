@@ -6,8 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#include <sched.h>
 
 #include "base/latin1.h"
 #include "base/message_text.h"
@@ -62,6 +65,9 @@ enum class ValueKind {
   Size,      // WIDTHxHEIGHT in pixels
   FileName,  // a file name, never empty
   Text,      // any text, the empty one too; the option's check judges it
+  Count,     // a whole number as the prompts read it
+  Share,     // K/N, two whole numbers
+  Range,     // A:B, two real numbers as for Real
 };
 
 struct PictureSize {
@@ -69,9 +75,16 @@ struct PictureSize {
   std::int32_t height;
 };
 
+// From A to B, degrees.
+struct DegreeRange {
+  long double from;
+  long double to;
+};
+
 // What a value reads as: nothing for a flag, a file name or a text (the text is the
-// value), otherwise the number, date or size.
-using Value = std::variant<std::monostate, long double, astro::DateRec, PictureSize>;
+// value), otherwise the number, date, size, count, share or range.
+using Value =
+    std::variant<std::monostate, long double, astro::DateRec, PictureSize, std::int32_t, BatchShard, DegreeRange>;
 
 // A value read, or why its text cannot be read.
 using Reading = std::variant<Value, UsageError>;
@@ -130,11 +143,48 @@ Reading ReadSize(std::string_view option, std::string_view text) {
   return Value{PictureSize{width.value, height.value}};
 }
 
+Reading ReadCount(std::string_view option, std::string_view text) {
+  const base::IntegerParse parsed = base::ParseInteger(text);
+  if (parsed.errorPosition != 0) {
+    return UsageError{OptionAndValue(option, text) + ": keine ganze Zahl (Fehler an Stelle " +
+                      std::to_string(parsed.errorPosition) + ")"};
+  }
+  return Value{parsed.value};
+}
+
+// K/N with 0 ≤ K < N.
+Reading ReadShare(std::string_view option, std::string_view text) {
+  const std::size_t slash = text.find('/');
+  const UsageError expected{OptionAndValue(option, text) + ": Anteil als K/N erwartet, z. B. 0/4"};
+  if (slash == std::string_view::npos) return expected;
+  const base::IntegerParse part = base::ParseInteger(text.substr(0, slash));
+  const base::IntegerParse count = base::ParseInteger(text.substr(slash + 1));
+  if (part.errorPosition != 0 || count.errorPosition != 0) return expected;
+  if (!(count.value >= 1 && part.value >= 0 && part.value < count.value))
+    return UsageError{OptionAndValue(option, text) + ": verlangt sind N ≥ 1 und 0 ≤ K < N"};
+  return Value{BatchShard{part.value, count.value}};
+}
+
+// A:B, each a real number; the option's check judges the range.
+Reading ReadRange(std::string_view option, std::string_view text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos)
+    return UsageError{OptionAndValue(option, text) + ": Bereich als A:B erwartet, z. B. -60:60"};
+  Reading from = ReadReal(option, text.substr(0, colon));
+  Reading to = ReadReal(option, text.substr(colon + 1));
+  if (std::holds_alternative<UsageError>(from) || std::holds_alternative<UsageError>(to))
+    return UsageError{OptionAndValue(option, text) + ": Bereich als A:B erwartet, z. B. -60:60"};
+  return Value{DegreeRange{std::get<long double>(std::get<Value>(from)), std::get<long double>(std::get<Value>(to))}};
+}
+
 Reading ReadValue(std::string_view option, ValueKind kind, std::string_view text) {
   switch (kind) {
     case ValueKind::Real: return ReadReal(option, text);
     case ValueKind::Date: return ReadDate(option, text);
     case ValueKind::Size: return ReadSize(option, text);
+    case ValueKind::Count: return ReadCount(option, text);
+    case ValueKind::Share: return ReadShare(option, text);
+    case ValueKind::Range: return ReadRange(option, text);
     case ValueKind::FileName:
       if (text.empty()) return UsageError{std::string(option) + ": Dateiname fehlt"};
       return Value{};
@@ -165,8 +215,17 @@ enum class OptionId : std::size_t {
   Clock,
   JulianDate,
   Zone,
+  Input,
+  JsonLines,
+  Jobs,
+  Shard,
+  LatStep,
+  LonStep,
+  LatRange,
+  LonRange,
+  AtlasPng,
 };
-constexpr std::size_t OptionCount = 19;
+constexpr std::size_t OptionCount = 28;
 
 constexpr std::size_t Index(OptionId id) { return static_cast<std::size_t>(id); }
 
@@ -190,6 +249,9 @@ class Settings {
   long double Real(OptionId id) const { return std::get<long double>((*this)[id].value); }
   astro::DateRec Date(OptionId id) const { return std::get<astro::DateRec>((*this)[id].value); }
   PictureSize Size(OptionId id) const { return std::get<PictureSize>((*this)[id].value); }
+  std::int32_t Count(OptionId id) const { return std::get<std::int32_t>((*this)[id].value); }
+  BatchShard Share(OptionId id) const { return std::get<BatchShard>((*this)[id].value); }
+  DegreeRange Range(OptionId id) const { return std::get<DegreeRange>((*this)[id].value); }
 
  private:
   std::array<Setting, OptionCount> settings_;
@@ -332,6 +394,46 @@ std::optional<Refusal> JulianDateRefusal(const Settings& settings) {
   return JourneyRefusal(journey::CheckYear(ClockInstantOfJulianDate(julianDate).date.Year));
 }
 
+std::optional<Refusal> JobsRefusal(const Settings& settings) {
+  if (!settings.Typed(OptionId::Jobs)) return std::nullopt;
+  const std::int32_t jobs = settings.Count(OptionId::Jobs);
+  if (jobs >= 1 && jobs <= MaxJobs) return std::nullopt;
+  return Refusal{"Die Zahl der Threads muss zwischen 1 und " + std::to_string(MaxJobs) + " liegen."};
+}
+
+// A range of the grid within [lowest, highest] degrees, from below to.
+std::optional<Refusal> RangeRefusal(DegreeRange range, long double lowest, long double highest) {
+  if (range.from >= lowest && range.to <= highest && range.from < range.to) return std::nullopt;
+  return Refusal{"verlangt ist " + std::to_string(static_cast<int>(lowest)) + " ≤ A < B ≤ " +
+                 std::to_string(static_cast<int>(highest))};
+}
+
+std::optional<Refusal> LatRangeRefusal(const Settings& settings) {
+  return RangeRefusal(settings.Range(OptionId::LatRange), -90.0L, 90.0L);
+}
+
+std::optional<Refusal> LonRangeRefusal(const Settings& settings) {
+  return RangeRefusal(settings.Range(OptionId::LonRange), -180.0L, 180.0L);
+}
+
+// A grid's step: positive, finite and no longer than its range, so that the range
+// has at least one cell.
+std::optional<Refusal> GridStepRefusal(const Settings& settings, OptionId step, OptionId range) {
+  const long double degrees = settings.Real(step);
+  const DegreeRange span = settings.Range(range);
+  if (!(degrees > 0.0L) || !std::isfinite(degrees)) return Refusal{"Die Schrittweite muss größer als 0° sein."};
+  if (degrees > span.to - span.from) return Refusal{"Die Schrittweite ist größer als der Bereich."};
+  return std::nullopt;
+}
+
+std::optional<Refusal> LatStepRefusal(const Settings& settings) {
+  return GridStepRefusal(settings, OptionId::LatStep, OptionId::LatRange);
+}
+
+std::optional<Refusal> LonStepRefusal(const Settings& settings) {
+  return GridStepRefusal(settings, OptionId::LonStep, OptionId::LonRange);
+}
+
 // One option of the calculator, for reading it, checking it and describing it.
 struct OptionEntry {
   OptionId id;
@@ -459,6 +561,68 @@ constexpr OptionEntry Options[] = {
      .check = ZoneRefusal,
      .help = "Uhrzeiten der Ausgabe in der Ortszeit der Zeitzone ZONE am Datum, z. B. Asia/Tokyo oder UTC; die "
              "Eingaben bleiben MEZ"},
+    {.id = OptionId::Input,
+     .name = "--input",
+     .shortName = "-i",
+     .kind = ValueKind::FileName,
+     .valueName = "DATEI",
+     .defaultText = "-",
+     .help = "CSV-Tabelle der Wanderungen, Kopfzeile lat,lon,date,speed,step und wahlweise max_hours, "
+             "Dezimalpunkt, Datum T.M.JJJJ; - ist die Standardeingabe"},
+    {.id = OptionId::JsonLines,
+     .name = "--json",
+     .shortName = "-j",
+     .kind = ValueKind::Flag,
+     .help = "je Wanderung eine Zeile JSON (index und die Schlüssel von walk --json) statt CSV"},
+    {.id = OptionId::Jobs,
+     .name = "--jobs",
+     .kind = ValueKind::Count,
+     .valueName = "N",
+     .check = JobsRefusal,
+     .help = "die Wanderungen auf N Threads rechnen (Vorgabe: alle Kerne); die Ergebnisse bleiben in der "
+             "Reihenfolge der Eingabe"},
+    {.id = OptionId::Shard,
+     .name = "--shard",
+     .kind = ValueKind::Share,
+     .valueName = "K/N",
+     .defaultText = "0/1",
+     .help = "nur die Zeilen rechnen, deren index modulo N gleich K ist, für N Aufträge eines Clusters"},
+    {.id = OptionId::LatStep,
+     .name = "--lat-step",
+     .kind = ValueKind::Real,
+     .valueName = "GRAD",
+     .defaultText = "10",
+     .check = LatStepRefusal,
+     .help = "Abstand der Startorte in der Breite"},
+    {.id = OptionId::LonStep,
+     .name = "--lon-step",
+     .kind = ValueKind::Real,
+     .valueName = "GRAD",
+     .defaultText = "10",
+     .check = LonStepRefusal,
+     .help = "Abstand der Startorte in der Länge"},
+    {.id = OptionId::LatRange,
+     .name = "--lat-range",
+     .kind = ValueKind::Range,
+     .valueName = "A:B",
+     .defaultText = "-90:90",
+     .check = LatRangeRefusal,
+     .help = "Breiten der Startorte: die Mitten der Felder von A bis B; ein Rest unter einer Schrittweite "
+             "bleibt frei"},
+    {.id = OptionId::LonRange,
+     .name = "--lon-range",
+     .kind = ValueKind::Range,
+     .valueName = "A:B",
+     .defaultText = "-180:180",
+     .check = LonRangeRefusal,
+     .help = "Längen der Startorte, ebenso"},
+    {.id = OptionId::AtlasPng,
+     .name = "--png",
+     .kind = ValueKind::FileName,
+     .valueName = "DATEI",
+     .help = "das Bild des Atlas als PNG in DATEI schreiben (- ist die Standardausgabe, dann ohne CSV): die "
+             "Weltkarte 2:1 mit jedem Weg und Startpunkt, gefärbt nach der Wegstrecke; die Kartendateien "
+             "(ERDE_1.BIN, grenze_1.bin) werden im Arbeitsverzeichnis gesucht"},
 };
 
 constexpr bool ListedInIdOrder() {
@@ -504,6 +668,34 @@ constexpr OptionUse SunOptionList[] = {
     {.id = OptionId::Json, .asBefore = true},
 };
 
+Command WalksCommand(const Settings& settings);
+Command AtlasCommand(const Settings& settings);
+
+constexpr OptionUse WalksOptionList[] = {
+    {.id = OptionId::Input},
+    {.id = OptionId::JsonLines},
+    {.id = OptionId::Jobs},
+    {.id = OptionId::Shard},
+    {.id = OptionId::Zone, .asBefore = true},
+};
+
+// The grid first, then the walk's values in the prompts' order.
+constexpr OptionUse AtlasOptionList[] = {
+    {.id = OptionId::LatRange},
+    {.id = OptionId::LonRange},
+    {.id = OptionId::LatStep},
+    {.id = OptionId::LonStep},
+    {.id = OptionId::Date},
+    {.id = OptionId::Speed},
+    {.id = OptionId::Step},
+    {.id = OptionId::MaxHours},
+    {.id = OptionId::Zone, .asBefore = true},
+    {.id = OptionId::Jobs, .asBefore = true},
+    {.id = OptionId::Shard, .asBefore = true},
+    {.id = OptionId::AtlasPng},
+    {.id = OptionId::Size},
+};
+
 constexpr CommandEntry Commands[] = {
     {"walk",
      "geht vom Startort bei Sonnenaufgang immer auf die Sonne zu, bis sie untergeht, und gibt die Zusammenfassung "
@@ -513,6 +705,15 @@ constexpr CommandEntry Commands[] = {
      "Stand der Sonne an einem Ort zu einem Zeitpunkt, dazu Tagesart, Sonnenaufgang und Sonnenuntergang dieses "
      "Tages.",
      SunOptionList, SunCommand},
+    {"walks",
+     "viele Wanderungen auf einmal, eine je Zeile der CSV-Tabelle, auf allen Kernen; schreibt je Zeile index, "
+     "die Eingabe und die Felder von walk --json (mit _ verbunden, ohne summary) als CSV. Eine abgewiesene Zeile "
+     "bekommt das Feld error und eine Meldung; der Rückgabewert ist dann 2.",
+     WalksOptionList, WalksCommand},
+    {"atlas",
+     "eine Wanderung von jedem Startort eines Gitters, alle am selben Tag, ausgegeben wie bei walks; mit --png "
+     "dazu ein Bild aller Wege.",
+     AtlasOptionList, AtlasCommand},
 };
 
 bool IsCalled(const OptionEntry& option, std::string_view name) {
@@ -522,9 +723,9 @@ bool IsCalled(const OptionEntry& option, std::string_view name) {
 // The commands to choose from, for a command line without a known one.
 std::string CommandChoice() {
   std::string choice;
-  for (const CommandEntry& command : Commands) {
-    if (!choice.empty()) choice += " oder ";
-    choice += command.name;
+  for (std::size_t i = 0; i < std::size(Commands); ++i) {
+    if (i > 0) choice += i + 1 == std::size(Commands) ? " oder " : ", ";
+    choice += Commands[i].name;
   }
   return choice + " (" + std::string(Entry(OptionId::Help).name) + " zeigt die Aufrufe)";
 }
@@ -639,7 +840,8 @@ UsageError Refused(const OptionEntry& option, const Setting& setting, const Refu
 
 // An option that shapes the pictures where none is asked for: the last one typed.
 std::optional<UsageError> PictureOptionWithoutPicture(const CommandEntry& command, const Settings& settings) {
-  if (settings.Typed(OptionId::Png) || settings.Typed(OptionId::Bmp)) return std::nullopt;
+  if (settings.Typed(OptionId::Png) || settings.Typed(OptionId::Bmp) || settings.Typed(OptionId::AtlasPng))
+    return std::nullopt;
   const OptionEntry* last = nullptr;
   for (const OptionUse& use : command.options) {
     const Setting& setting = settings[use.id];
@@ -727,6 +929,62 @@ Command SunCommand(const Settings& settings) {
     options.date = settings.Date(OptionId::Date);
     options.clockHm = settings.Real(OptionId::Clock);
   }
+  return options;
+}
+
+// The cores this process may run on: those of its CPU affinity, which a cluster's
+// scheduler (Slurm's --cpus-per-task, a cgroup's cpuset) or taskset narrows, else
+// those of the machine.
+unsigned UsableCores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&cores));
+  return std::thread::hardware_concurrency();
+}
+
+// The threads of --jobs: those typed, or one per usable core.
+std::int32_t JobsOf(const Settings& settings) {
+  if (settings.Typed(OptionId::Jobs)) return settings.Count(OptionId::Jobs);
+  return static_cast<std::int32_t>(std::clamp<unsigned>(UsableCores(), 1, MaxJobs));
+}
+
+BatchOptions BatchOf(const Settings& settings) {
+  return {.jobs = JobsOf(settings), .shard = settings.Share(OptionId::Shard), .clock = OutputClockOf(settings)};
+}
+
+Command WalksCommand(const Settings& settings) {
+  return WalksOptions{.inputPath = std::string(settings.Text(OptionId::Input)),
+                      .jsonLines = settings.Typed(OptionId::JsonLines),
+                      .batch = BatchOf(settings)};
+}
+
+Command AtlasCommand(const Settings& settings) {
+  AtlasOptions options;
+  const DegreeRange latitudes = settings.Range(OptionId::LatRange);
+  const DegreeRange longitudes = settings.Range(OptionId::LonRange);
+  options.latitudes = {latitudes.from, latitudes.to, settings.Real(OptionId::LatStep)};
+  options.longitudes = {longitudes.from, longitudes.to, settings.Real(OptionId::LonStep)};
+  options.dateText = std::string(settings.Text(OptionId::Date));
+  options.speedText = std::string(settings.Text(OptionId::Speed));
+  options.stepText = std::string(settings.Text(OptionId::Step));
+  options.maxHoursText = std::string(settings.Text(OptionId::MaxHours));
+  const PictureSize size = settings.Size(OptionId::Size);
+  options.picture.pngPath = std::string(settings.Text(OptionId::AtlasPng));
+  options.picture.width = size.width;
+  options.picture.height = size.height;
+  options.batch = BatchOf(settings);
+
+  const long double walks = static_cast<long double>(options.latitudes.Count()) * options.longitudes.Count();
+  const bool picture = options.picture.Requested();
+  if (walks > (picture ? MaxAtlasPictureWalks : MaxAtlasWalks))
+    return UsageError{"--lat-step, --lon-step: mehr als " +
+                      std::to_string(picture ? MaxAtlasPictureWalks : MaxAtlasWalks) +
+                      " Startorte; größere Schritte, kleinere Bereiche oder walks wählen"};
+  if (picture && size.height < size.width / 2 + AtlasLegendRows)
+    return UsageError{"--size " + std::string(settings.Text(OptionId::Size)) +
+                      ": die Karte (2:1) und die Legende brauchen eine Höhe von mindestens Breite/2 + " +
+                      std::to_string(AtlasLegendRows) + " Pixel"};
   return options;
 }
 
@@ -876,6 +1134,14 @@ std::optional<Command> HelpOrVersion(std::span<const std::string_view> arguments
 }
 
 }  // namespace
+
+std::int64_t GridAxis::Count() const {
+  // A quotient within 1e-9 of a whole number counts as that number, so that 180° in
+  // steps of 0.1° are 1800 cells although 0.1 has no exact binary form.
+  const long double cells = (to - from) / step;
+  const long double whole = std::nearbyint(cells);
+  return static_cast<std::int64_t>(std::fabs(cells - whole) <= 1e-9L * cells ? whole : std::floor(cells));
+}
 
 std::string VersionText() { return std::string(ProgramName) + " " + SONNENPFAD_VERSION + "\n"; }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "astro/time.h"
 #include "cli/time_text.h"
@@ -78,6 +79,59 @@ struct SunOptions {
   OutputClock clock;  // of the clock times printed (--zone)
 };
 
+// A share of a batch (--shard K/N): the rows whose index modulo count is part, so
+// that count jobs, on one host or on many, compute a batch between them.
+struct BatchShard {
+  std::int32_t part = 0;   // 0 ≤ part < count
+  std::int32_t count = 1;  // ≥ 1
+};
+
+// The most threads --jobs takes.
+inline constexpr std::int32_t MaxJobs = 1024;
+
+// What `walks` and `atlas` share: the threads, the share of the rows and the clock.
+struct BatchOptions {
+  std::int32_t jobs = 1;  // 1 … MaxJobs threads
+  BatchShard shard;
+  OutputClock clock;  // of the clock times written (--zone)
+};
+
+// `walks`: many walks from a CSV table, one result per data row.
+struct WalksOptions {
+  std::string inputPath = "-";  // "-": the standard input
+  bool jsonLines = false;       // one JSON object per line in place of CSV
+  BatchOptions batch;
+};
+
+// One axis of an atlas's grid: start places at the middles of the cells of size step
+// from `from` on; a remainder shorter than a step at the far end is left out.
+struct GridAxis {
+  long double from;  // degrees
+  long double to;    // degrees, > from
+  long double step;  // degrees, > 0
+  std::int64_t Count() const;
+  long double Middle(std::int64_t cell) const { return from + (static_cast<long double>(cell) + 0.5L) * step; }
+};
+
+// `atlas`: a walk from every place of a grid, on one date at one speed and step.
+struct AtlasOptions {
+  GridAxis latitudes{-90.0L, 90.0L, 0.0L};
+  GridAxis longitudes{-180.0L, 180.0L, 0.0L};
+  // The walk's values as typed, for every walk the same; UTF-8.
+  std::string dateText, speedText, stepText, maxHoursText;
+  PictureOptions picture;  // only pngPath, width and height are used
+  BatchOptions batch;
+};
+
+// An atlas has at most this many walks, so that its index and its picture stay
+// bounded; a picture's paths are kept in memory until it is drawn, so it takes fewer.
+inline constexpr std::int64_t MaxAtlasWalks = 100'000'000;
+inline constexpr std::int64_t MaxAtlasPictureWalks = 1'000'000;
+
+// An atlas's picture is the world at 2 : 1 across its width; below the map its title
+// and legend take this many rows.
+inline constexpr std::int32_t AtlasLegendRows = 60;
+
 struct HelpRequest {};
 struct VersionRequest {};
 
@@ -87,11 +141,12 @@ struct UsageError {
   std::string message;
 };
 
-using Command = std::variant<HelpRequest, VersionRequest, WalkOptions, SunOptions, UsageError>;
+using Command =
+    std::variant<HelpRequest, VersionRequest, WalkOptions, SunOptions, WalksOptions, AtlasOptions, UsageError>;
 
-// Reads the arguments after the program's name: a subcommand (walk or sun) and its
-// options, in the GNU manner: "--name value" or "--name=value"; the short forms
-// "-j" and "-o FILE" or "-oFILE", several flags in one ("-jo FILE"); "--" ends the
+// Reads the arguments after the program's name: a subcommand (walk, sun, walks or
+// atlas) and its options, in the GNU manner: "--name value" or "--name=value"; the
+// short forms "-j" and "-o FILE" or "-oFILE", several flags in one ("-jo FILE"); "--" ends the
 // options (the calculator takes no other arguments, so nothing may follow it).
 // Numbers are read as the prompts read them (a decimal comma is taken as a point),
 // dates as D.M.YYYY. The result is the first problem found: an unreadable value in

@@ -40,6 +40,7 @@ std::string PictureModulePath(std::string_view executablePath) {
 PictureFactories PictureModule::Factories() {
   return {
       .walkScreen = Deferred<&PictureFactories::walkScreen>(),
+      .atlas = Deferred<&PictureFactories::atlas>(),
   };
 }
 

@@ -114,6 +114,10 @@ void WriteWalkText(std::ostream& out, const WalkOutcome& walk) {
 }
 
 void WriteWalkJson(std::ostream& out, const WalkOutcome& walk, long double maxHours, const OutputClock& clock) {
+  out << WalkJson(walk, maxHours, clock).dump(2) << '\n';
+}
+
+nlohmann::ordered_json WalkJson(const WalkOutcome& walk, long double maxHours, const OutputClock& clock) {
   const journey::JourneyState& s = walk.state;
   const journey::PathExtremes& extremes = s.PathExtremes;
   nlohmann::ordered_json summary = nlohmann::ordered_json::array();
@@ -146,7 +150,7 @@ void WriteWalkJson(std::ostream& out, const WalkOutcome& walk, long double maxHo
       {"notice", walk.sunsetReached ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(NotSetNotice(maxHours))},
   });
   if (clock.IsZone()) json["zone"] = Zone(clock, sunriseJd);
-  out << json.dump(2) << '\n';
+  return json;
 }
 
 void WriteSunText(std::ostream& out, const SunReport& sun, const OutputClock& clock) {

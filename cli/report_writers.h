@@ -3,6 +3,8 @@
 #include <ostream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/sun_report.h"
 #include "cli/time_text.h"
 #include "cli/walk_runner.h"
@@ -26,6 +28,8 @@ void WriteWalkText(std::ostream& out, const WalkOutcome& walk);
 // and sunset are decimal hours of clock on the walk's date; with a zone's clock a
 // last member zone {name, utc_offset_hours} names it and its offset at sunrise.
 void WriteWalkJson(std::ostream& out, const WalkOutcome& walk, long double maxHours, const OutputClock& clock);
+// The object that WriteWalkJson writes.
+nlohmann::ordered_json WalkJson(const WalkOutcome& walk, long double maxHours, const OutputClock& clock);
 
 // One quantity per line with German labels, angles in degrees, times as h:mm:ss:
 // the instant on clock, sunrise and sunset as hours of clock on the date.

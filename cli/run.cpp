@@ -10,6 +10,8 @@
 #include "base/io_error.h"
 #include "base/message_text.h"
 #include "base/replacing_file.h"
+#include "cli/atlas.h"
+#include "cli/batch.h"
 #include "cli/options.h"
 #include "cli/report_writers.h"
 #include "cli/sun_report.h"
@@ -191,7 +193,7 @@ int RunSunCommand(const SunOptions& options, std::ostream& out, std::ostream& er
 }  // namespace
 
 int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
-        const PictureFactories& pictures) {
+        const PictureFactories& pictures, std::istream* in) {
   const Command command = ParseCommandLine(arguments);
   if (const auto* error = std::get_if<UsageError>(&command)) {
     Complain(err, error->message);
@@ -207,6 +209,8 @@ int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ost
   }
   if (const auto* walk = std::get_if<WalkOptions>(&command))
     return RunWalkCommand(*walk, out, err, pictures.walkScreen);
+  if (const auto* walks = std::get_if<WalksOptions>(&command)) return RunWalksCommand(*walks, in, out, err);
+  if (const auto* atlas = std::get_if<AtlasOptions>(&command)) return RunAtlasCommand(*atlas, out, err, pictures.atlas);
   return RunSunCommand(std::get<SunOptions>(command), out, err);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <span>
 #include <string_view>
@@ -18,8 +19,9 @@ inline constexpr int ExitMapFile = 3;
 
 // Runs the calculator for the arguments after the program's name: results go to
 // out, each problem as one line "sonnenpfad-cli: …" to err. Gives the exit status.
-// pictures makes the screens of --png and --bmp; without them they are refused.
+// pictures makes the screens of --png and --bmp and the pictures of `atlas --png`;
+// without them they are refused. in is the standard input of `walks --input -`.
 int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
-        const PictureFactories& pictures = {});
+        const PictureFactories& pictures = {}, std::istream* in = nullptr);
 
 }  // namespace cli

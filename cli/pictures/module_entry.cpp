@@ -4,12 +4,13 @@
 #include <type_traits>
 
 #include "cli/picture_module.h"
+#include "cli/pictures/atlas_picture.h"
 #include "cli/pictures/picture_screen.h"
 
 extern "C" __attribute__((visibility("default"))) const cli::PictureModuleEntry* sonnenpfad_picture_module() {
   static constexpr cli::PictureModuleEntry entry{
       .version = SONNENPFAD_VERSION,
-      .factories = [] { return cli::PictureFactories{.walkScreen = cli::MakePictureScreen}; },
+      .factories = [] { return cli::PictureFactories{.walkScreen = cli::MakePictureScreen, .atlas = cli::MakeAtlasPicture}; },
   };
   return &entry;
 }

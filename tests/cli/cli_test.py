@@ -727,6 +727,81 @@ def case_picture_module_faults():
             check(result.stdout == b"" and sorted(os.listdir(folder)) == before, f"{label}: something was written")
 
 
+def run_with_input(table, *arguments):
+    result = subprocess.run([CLI, *arguments], input=table.encode(), capture_output=True, timeout=120)
+    return result.returncode, result.stdout.decode("utf-8"), result.stderr.decode("utf-8")
+
+
+def case_walks():
+    # A grid of walks from pole to pole over a year, with one row refused on line 40
+    # (the 38th data row, index 37: a latitude beyond the pole).
+    rows = [f"{lat},{lon},{day}.{month}.2005,5,1" for lat in range(-85, 90, 10) for lon in (-170, 10)
+            for day, month in ((21, 3), (21, 6), (21, 12))]
+    rows[37] = "95,10,21.6.2005,5,1"
+    table = "lat,lon,date,speed,step\n" + "\n".join(rows) + "\n"
+    status, whole, err = run_with_input(table, "walks", "--jobs", "1")
+    check(status == 2, f"walks with a refused row: status {status}")
+    check(err == "sonnenpfad-cli: Zeile 39: lat 95: Die Breite muss zwischen -90° und 90° liegen, ohne die Pole.\n",
+          f"walks: stderr {err!r}")
+    lines = whole.splitlines()
+    check(len(lines) == 1 + len(rows), f"walks: {len(lines)} lines for {len(rows)} rows")
+    parsed = list(csv.DictReader(lines))
+    check([int(r["index"]) for r in parsed] == list(range(len(rows))), "walks: rows out of order")
+    check(parsed[37]["error"].startswith("lat 95:") and parsed[37]["steps"] == "", f"refused row {parsed[37]}")
+    # Every row as `walk --json` gives it, for a sample of the rows.
+    for r in parsed[::25]:
+        walk = json.loads(run("walk", "--json", "--lat", r["lat"], "--lon", r["lon"], "--date", r["date"])[1])
+        check(r["end_lat_deg"] == json.dumps(walk["end"]["lat_deg"]) and r["steps"] == str(walk["steps"]) and
+              r["notice"] == (walk["notice"] or ""), f"row {r['index']} is not walk's: {r} {walk}")
+    # More threads, the same bytes; three shards merged, the same rows.
+    status, threaded, _ = run_with_input(table, "walks", "--jobs", "8")
+    check(status == 2 and threaded == whole, "walks --jobs 8 differs from --jobs 1")
+    shards = [run_with_input(table, "walks", "--shard", f"{k}/3")[1].splitlines() for k in range(3)]
+    check(all(shard[0] == lines[0] for shard in shards), "shards: headers differ")
+    merged = sorted((line for shard in shards for line in shard[1:]), key=lambda line: int(line.split(",")[0]))
+    check(merged == lines[1:], "shards merged by index differ from the whole")
+    check(all(int(line.split(",")[0]) % 3 == 1 for line in shards[1][1:]), "shard 1/3 holds other rows")
+    # A full disk stops the batch with its message.
+    with open("/dev/full", "wb") as full:
+        result = subprocess.run([CLI, "walks"], input=table.encode(), stdout=full, stderr=subprocess.PIPE, timeout=120)
+    check(result.returncode == 1 and result.stderr.decode().endswith(
+        "sonnenpfad-cli: die Ausgabe konnte nicht geschrieben werden\n"), f"walks to a full disk: {result}")
+    # JSON lines hold the walk's object.
+    status, out, _ = run_with_input(table, "walks", "--json", "--input", "-")
+    first = json.loads(out.splitlines()[0])
+    check(first["index"] == 0 and first["summary"] and first["end"]["lat_deg"] == float(parsed[0]["end_lat_deg"]),
+          f"walks --json: {first}")
+
+
+def case_atlas():
+    status, out, err = run("atlas", "--lat-step", "30", "--lon-step", "60", "--date", "21.6.2005")
+    check(status == 0 and err == "", f"atlas: status {status}, stderr {err!r}")
+    rows = list(csv.DictReader(out.splitlines()))
+    check([(r["lat"], r["lon"]) for r in rows[:7]] ==
+          [("-75", str(lon)) for lon in (-150, -90, -30, 30, 90, 150)] + [("-45", "-150")], "atlas: grid order")
+    check(len(rows) == 36 and rows[-1]["index"] == "35", f"atlas: {len(rows)} rows")
+    # Midsummer: night at 75° S (one step), the midnight sun at 75° N stops after 72 h.
+    check(rows[0]["steps"] == "1" and rows[-1]["sunset_reached"] == "false" and rows[-1]["hours"] == "72.0",
+          f"atlas: the poles {rows[0]} {rows[-1]}")
+    with tempfile.TemporaryDirectory() as folder:
+        for name in ("ERDE_1.BIN", "grenze_1.bin"):
+            shutil.copy(os.path.join(MAP_DATA, name), folder)
+        status, out, err = run_in(folder, "atlas", "--lat-step", "30", "--lon-step", "60", "--png", "atlas.png",
+                                  "--size", "800x460")
+        check(status == 0 and err == "" and len(out.splitlines()) == 37, f"atlas --png: status {status} {err!r}")
+        check(picture_size(os.path.join(folder, "atlas.png")) == (800, 460), "atlas PNG of 800 x 460")
+        result = subprocess.run([CLI, "atlas", "--lat-step", "30", "--lon-step", "60", "--png", "-", "--size",
+                                 "800x460"], capture_output=True, cwd=folder, timeout=120)
+        with open(os.path.join(folder, "atlas.png"), "rb") as f:
+            check(result.returncode == 0 and result.stdout == f.read(), "atlas --png -: not the picture alone")
+        os.remove(os.path.join(folder, "grenze_1.bin"))
+        status, out, err = run_in(folder, "atlas", "--lat-step", "30", "--lon-step", "60", "--png", "none.png")
+        check(status == 3 and err == 'sonnenpfad-cli: "grenze_1.bin" nicht gefunden !\n',
+              f"atlas without borders: status {status}, stderr {err!r}")
+        check(out == "" and not os.path.exists(os.path.join(folder, "none.png")),
+              "atlas walked or its picture written without its map")
+
+
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
 
 if __name__ == "__main__":

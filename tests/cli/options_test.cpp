@@ -156,8 +156,8 @@ struct ErrorCase {
 
 TEST(ParseCommandLine, RefusesWithOneLineNamingTheOptionAndTheReason) {
   const ErrorCase cases[] = {
-      {"no command", {}, "kein Befehl angegeben: walk oder sun (--help zeigt die Aufrufe)"},
-      {"unknown command", {"fly"}, "unbekannter Befehl fly: walk oder sun (--help zeigt die Aufrufe)"},
+      {"no command", {}, "kein Befehl angegeben: walk, sun, walks oder atlas (--help zeigt die Aufrufe)"},
+      {"unknown command", {"fly"}, "unbekannter Befehl fly: walk, sun, walks oder atlas (--help zeigt die Aufrufe)"},
       {"unknown option", {"walk", "--foo"}, "unbekannte Option --foo für walk (--help zeigt die Optionen)"},
       {"option of the other command",
        {"sun", "--speed", "5"},
@@ -306,6 +306,30 @@ TEST(ParseCommandLine, GivesTheFirstProblemInAFixedOrder) {
       {"date before time",
        {"sun", "--time", "25", "--date", "1.13.2000"},
        "--date 1.13.2000: Der Monat muss zwischen 1 und 12 liegen."},
+      {"no threads", {"walks", "--jobs", "0"}, "--jobs 0: Die Zahl der Threads muss zwischen 1 und 1024 liegen."},
+      {"a share beyond the count", {"walks", "--shard", "4/4"}, "--shard 4/4: verlangt sind N ≥ 1 und 0 ≤ K < N"},
+      {"a share without its count", {"atlas", "--shard", "2"}, "--shard 2: Anteil als K/N erwartet, z. B. 0/4"},
+      {"a range backwards", {"atlas", "--lat-range", "10:5"}, "--lat-range 10:5: verlangt ist -90 ≤ A < B ≤ 90"},
+      {"a range beyond the poles", {"atlas", "--lat-range=-95:0"}, "--lat-range -95:0: verlangt ist -90 ≤ A < B ≤ 90"},
+      {"a range without its end",
+       {"atlas", "--lon-range", "10"},
+       "--lon-range 10: Bereich als A:B erwartet, z. B. -60:60"},
+      {"a grid step of zero", {"atlas", "--lon-step", "0"}, "--lon-step 0: Die Schrittweite muss größer als 0° sein."},
+      {"a grid step beyond its range",
+       {"atlas", "--lat-range", "0:20", "--lat-step", "30"},
+       "--lat-step 30: Die Schrittweite ist größer als der Bereich."},
+      {"a grid too large for a picture",
+       {"atlas", "--lat-step", "0.1", "--lon-step", "0.1", "--png", "a.png"},
+       "--lat-step, --lon-step: mehr als 1000000 Startorte; größere Schritte, kleinere Bereiche oder walks wählen"},
+      {"an atlas picture without room for its legend",
+       {"atlas", "--png", "a.png", "--size", "1000x550"},
+       "--size 1000x550: die Karte (2:1) und die Legende brauchen eine Höhe von mindestens Breite/2 + 60 Pixel"},
+      {"an atlas's size without its picture",
+       {"atlas", "--size", "1000x800"},
+       "--size gilt nur für Bilder: mit --png oder --bmp angeben"},
+      {"the walk's options are no batch's",
+       {"walks", "--lat", "5"},
+       "unbekannte Option --lat für walks (--help zeigt die Optionen)"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -316,17 +340,24 @@ TEST(ParseCommandLine, GivesTheFirstProblemInAFixedOrder) {
 TEST(UsageText, EveryCommandAndOptionWithItsDefault) {
   // Laid out for 80 columns; a default stays on its description's last line.
   EXPECT_EQ(UsageText(), R"(Aufruf:
-  sonnenpfad-cli walk [--lat GRAD] [--lon GRAD] [--date T.M.JJJJ] [--speed KM/H]
-                      [--step KM] [--max-hours H] [--zone ZONE] [--json]
-                      [--track DATEI] [--track-format FORMAT] [--png DATEI]
-                      [--bmp DATEI] [--size BxH] [--cities] [--world-map]
-  sonnenpfad-cli sun  [--lat GRAD] [--lon GRAD] [--date T.M.JJJJ] [--time H.MM]
-                      [--jd JD] [--zone ZONE] [--json]
+  sonnenpfad-cli walk  [--lat GRAD] [--lon GRAD] [--date T.M.JJJJ]
+                       [--speed KM/H] [--step KM] [--max-hours H] [--zone ZONE]
+                       [--json] [--track DATEI] [--track-format FORMAT]
+                       [--png DATEI] [--bmp DATEI] [--size BxH] [--cities]
+                       [--world-map]
+  sonnenpfad-cli sun   [--lat GRAD] [--lon GRAD] [--date T.M.JJJJ] [--time H.MM]
+                       [--jd JD] [--zone ZONE] [--json]
+  sonnenpfad-cli walks [--input DATEI] [--json] [--jobs N] [--shard K/N]
+                       [--zone ZONE]
+  sonnenpfad-cli atlas [--lat-range A:B] [--lon-range A:B] [--lat-step GRAD]
+                       [--lon-step GRAD] [--date T.M.JJJJ] [--speed KM/H]
+                       [--step KM] [--max-hours H] [--zone ZONE] [--jobs N]
+                       [--shard K/N] [--png DATEI] [--size BxH]
   sonnenpfad-cli --help
   sonnenpfad-cli --version
 
-walk   geht vom Startort bei Sonnenaufgang immer auf die Sonne zu, bis sie
-       untergeht, und gibt die Zusammenfassung des Weges aus.
+walk    geht vom Startort bei Sonnenaufgang immer auf die Sonne zu, bis sie
+        untergeht, und gibt die Zusammenfassung des Weges aus.
   --lat GRAD        geographische Breite des Startorts, Nord positiv (51.45)
   --lon GRAD        geographische Länge des Startorts, Ost positiv (7.0)
   --date T.M.JJJJ   Datum, Jahre astronomisch gezählt, z. B. 1.1.-500 (22.12.2004)
@@ -350,13 +381,47 @@ walk   geht vom Startort bei Sonnenaufgang immer auf die Sonne zu, bis sie
   --world-map       die Weltkarte zeichnen wie das Programm mit --world-map; die
                     Bildkarte gilt weiter, wo sie passt
 
-sun    Stand der Sonne an einem Ort zu einem Zeitpunkt, dazu Tagesart,
-       Sonnenaufgang und Sonnenuntergang dieses Tages.
+sun     Stand der Sonne an einem Ort zu einem Zeitpunkt, dazu Tagesart,
+        Sonnenaufgang und Sonnenuntergang dieses Tages.
   --lat GRAD, --lon GRAD, --date T.M.JJJJ   wie bei walk
   --time H.MM       Uhrzeit, Stunden.Minuten, MEZ = UT + 1 h (12.00)
   --jd JD           Julianisches Datum (UT) statt --date und --time; der Tag ist
                     das Datum dieses Zeitpunkts in MEZ
   --zone ZONE, --json   wie bei walk
+
+walks   viele Wanderungen auf einmal, eine je Zeile der CSV-Tabelle, auf allen
+        Kernen; schreibt je Zeile index, die Eingabe und die Felder von walk
+        --json (mit _ verbunden, ohne summary) als CSV. Eine abgewiesene Zeile
+        bekommt das Feld error und eine Meldung; der Rückgabewert ist dann 2.
+  -i, --input DATEI   CSV-Tabelle der Wanderungen, Kopfzeile
+                    lat,lon,date,speed,step und wahlweise max_hours,
+                    Dezimalpunkt, Datum T.M.JJJJ; - ist die Standardeingabe (-)
+  -j, --json        je Wanderung eine Zeile JSON (index und die Schlüssel von
+                    walk --json) statt CSV
+  --jobs N          die Wanderungen auf N Threads rechnen (Vorgabe: alle Kerne);
+                    die Ergebnisse bleiben in der Reihenfolge der Eingabe
+  --shard K/N       nur die Zeilen rechnen, deren index modulo N gleich K ist,
+                    für N Aufträge eines Clusters (0/1)
+  --zone ZONE       wie bei sun
+
+atlas   eine Wanderung von jedem Startort eines Gitters, alle am selben Tag,
+        ausgegeben wie bei walks; mit --png dazu ein Bild aller Wege.
+  --lat-range A:B   Breiten der Startorte: die Mitten der Felder von A bis B;
+                    ein Rest unter einer Schrittweite bleibt frei (-90:90)
+  --lon-range A:B   Längen der Startorte, ebenso (-180:180)
+  --lat-step GRAD   Abstand der Startorte in der Breite (10)
+  --lon-step GRAD   Abstand der Startorte in der Länge (10)
+  --date T.M.JJJJ   Datum, Jahre astronomisch gezählt, z. B. 1.1.-500 (22.12.2004)
+  --speed KM/H      Geschwindigkeit (5)
+  --step KM         Integrationsintervall, die Länge eines Schritts (1)
+  --max-hours H     geht die Sonne nicht unter, endet der Weg nach H Stunden (72)
+  --zone ZONE, --jobs N, --shard K/N   wie bei walks
+  --png DATEI       das Bild des Atlas als PNG in DATEI schreiben (- ist die
+                    Standardausgabe, dann ohne CSV): die Weltkarte 2:1 mit jedem
+                    Weg und Startpunkt, gefärbt nach der Wegstrecke; die
+                    Kartendateien (ERDE_1.BIN, grenze_1.bin) werden im
+                    Arbeitsverzeichnis gesucht
+  --size BxH        Größe des Bildes in Pixeln (1920x1080)
 
 Zahlen dürfen ein Dezimalkomma haben. Die Uhrzeiten sind MEZ (UT + 1 h), die der
 Ausgabe mit --zone die Ortszeit der Zone. -- beendet die Optionen. Meldungen und

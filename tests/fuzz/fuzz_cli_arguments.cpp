@@ -61,6 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(walk->maxHours > 0.0L)) std::abort();
   } else if (const auto* sun = std::get_if<cli::SunOptions>(&command)) {
     if (!(sun->latitudeDeg > -90.0L && sun->latitudeDeg < 90.0L)) std::abort();
+  } else if (const auto* walks = std::get_if<cli::WalksOptions>(&command)) {
+    const cli::BatchOptions& batch = walks->batch;
+    if (batch.jobs < 1 || batch.jobs > cli::MaxJobs || !(batch.shard.part >= 0 && batch.shard.part < batch.shard.count))
+      std::abort();
+  } else if (const auto* atlas = std::get_if<cli::AtlasOptions>(&command)) {
+    // Every start place of the grid lies strictly between the poles.
+    const std::int64_t cells = atlas->latitudes.Count();
+    if (cells < 1 || atlas->longitudes.Count() < 1) std::abort();
+    if (!(atlas->latitudes.Middle(0) > -90.0L && atlas->latitudes.Middle(cells - 1) < 90.0L)) std::abort();
   }
   return 0;
 }

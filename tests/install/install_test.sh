@@ -71,7 +71,8 @@ complete_words() {  # complete_words WORD...: what completing the last word offe
     - "$completion" sonnenpfad-cli "$@"
 }
 check "completion: walk's options" [ "$(complete_words walk --track)" = "--track --track-format" ]
-check "completion: the commands" [ "$(complete_words w)" = "walk" ]
+check "completion: the commands" [ "$(complete_words w)" = "walk walks" ]
+check "completion: atlas's options" [ "$(complete_words atlas --lat)" = "--lat-range --lat-step" ]
 check "completion: zones" [ "$(complete_words sun --zone Asia/Toky)" = "Asia/Tokyo" ]
 check "completion: track formats" [ "$(complete_words walk --track-format g)" = "gpx geojson" ]
 
