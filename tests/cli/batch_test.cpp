@@ -156,7 +156,7 @@ Written WalksOf(const std::string& table, std::vector<std::string_view> options 
   options.insert(options.begin(), "walks");
   std::istringstream in(table);
   std::ostringstream out, err;
-  const int status = Run(options, out, err, {}, {}, &in);
+  const int status = Run(options, out, err, {}, &in);
   return {status, out.str(), err.str()};
 }
 
