@@ -8,12 +8,8 @@
 #include <string>
 #include <vector>
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QColor>
-#include <QCoreApplication>
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -25,9 +21,8 @@
 
 #include "app/scene.h"
 #include "base/io_error.h"
-#include "base/latin1.h"
 #include "base/message_text.h"
-#include "base/replacing_file.h"
+#include "cli/pictures/picture_support.h"
 #include "earthmap/map_drawing.h"
 #include "graphics/drawing_window.h"
 #include "graphics/screen.h"
@@ -62,41 +57,11 @@ double ScaleEnd(double longestKm) {
   return 10.0 * power;
 }
 
-void IgnoreMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-// The toolkit on its offscreen platform, started for the picture where the program
-// has not started it.
-class OffscreenToolkit {
- public:
-  OffscreenToolkit() {
-    if (QCoreApplication::instance() != nullptr) return;
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    const QtMessageHandler previous = qInstallMessageHandler(IgnoreMessage);
-    application_ = std::make_unique<QGuiApplication>(argc_, argv_);
-    qInstallMessageHandler(previous);
-    graphics::RegisterFontSubstitutions();
-  }
-
- private:
-  int argc_ = 1;
-  char programName_[sizeof "sonnenpfad-cli"] = "sonnenpfad-cli";
-  char* argv_[2] = {programName_, nullptr};
-  std::unique_ptr<QGuiApplication> application_;
-};
-
-std::string WithoutBlankAndBell(std::string message) {
-  while (!message.empty() && (message.back() == '\a' || message.back() == ' ')) message.pop_back();
-  while (!message.empty() && message.front() == ' ') message.erase(0, 1);
-  return message;
-}
-
 // The world map as the scene draws it for a path around the world: the whole world,
 // 2 : 1, across the full width, with the start screen's layers, without cities.
 void DrawWholeWorldMap(graphics::Screen& screen) {
   earthmap::MapData map;
-  map.files.missingMapFile = [](const std::string& message) {
-    throw PictureError(PictureError::Kind::MapFile, base::Latin1ToUtf8(WithoutBlankAndBell(message)));
-  };
+  map.files.missingMapFile = ThrowForMissingMapFile;
   const std::int32_t maxX = screen.kernel.GetMaxX();
   screen.world.SetViewport(0, maxX, 0, maxX / 2);
   screen.world.SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
@@ -181,38 +146,10 @@ void DrawTitleAndLegend(QPainter& painter, const QImage& image, const std::strin
   }
 }
 
-PictureError CannotWrite(const std::string& path, const std::string& reason) {
-  return PictureError(PictureError::Kind::Write,
-                      "--png " + base::EscapedText(path) + ": Datei kann nicht geschrieben werden (" + reason + ")");
-}
-
-void WritePng(const QImage& image, const std::string& path, std::ostream& standardOutput) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-    throw CannotWrite(path, "PNG konnte nicht erzeugt werden");
-  if (path == StandardOutputName) {
-    if (!standardOutput.write(bytes.constData(), bytes.size()).flush()) throw CannotWrite(path, "Standardausgabe");
-    return;
-  }
-  try {
-    base::ReplacingFile file(path);
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), file.File());
-    file.Commit();
-  } catch (const base::IoError& error) {
-    throw CannotWrite(path, error.detailUtf8());
-  }
-}
-
 // The atlas's image with the map drawn on it, waiting for the walks.
 class OffscreenAtlasPicture final : public AtlasPictureWriter {
  public:
-  explicit OffscreenAtlasPicture(const PictureOptions& options)
-      : options_(options), image_(options.width, options.height, QImage::Format_RGB32) {
-    if (image_.isNull())
-      throw PictureError(PictureError::Kind::Write, "--size " + std::to_string(options.width) + "x" +
-                                                        std::to_string(options.height) +
-                                                        ": kein Speicher für ein Bild dieser Größe");
+  explicit OffscreenAtlasPicture(const PictureOptions& options) : options_(options), image_(NewPictureImage(options)) {
     screen_.kernel.Bind(&image_, options.width, options.height, graphics::WindowDefaultFont());
     screen_.kernel.InitPalette();
     screen_.kernel.ClearScreen();

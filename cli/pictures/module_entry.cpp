@@ -10,7 +10,8 @@
 extern "C" __attribute__((visibility("default"))) const cli::PictureModuleEntry* sonnenpfad_picture_module() {
   static constexpr cli::PictureModuleEntry entry{
       .version = SONNENPFAD_VERSION,
-      .factories = [] { return cli::PictureFactories{.walkScreen = cli::MakePictureScreen, .atlas = cli::MakeAtlasPicture}; },
+      .factories =
+          [] { return cli::PictureFactories{.walkScreen = cli::MakePictureScreen, .atlas = cli::MakeAtlasPicture}; },
   };
   return &entry;
 }
