@@ -99,7 +99,7 @@ TEST_F(AtlasPictures, AComputedAtlasColoursItsLongestWalksAtTheScalesEnd) {
       "atlas",  "--lat-range", "70:90",       "--lat-step", "10",    "--lon-range", "0:40",   "--lon-step", "20",
       "--date", "21.6.2005",   "--max-hours", "10",         "--png", "atlas.png",   "--size", "2000x1100"};
   std::ostringstream out, err;
-  ASSERT_EQ(cli::Run(arguments, out, err, {.atlas = MakeAtlasPicture}), ExitOk) << err.str();
+  ASSERT_EQ(cli::Run(arguments, out, err, {.walkScreen = {}, .atlas = MakeAtlasPicture}), ExitOk) << err.str();
   const QImage image("atlas.png");
   ASSERT_EQ(image.size(), QSize(Width, Height));
   std::istringstream csv(out.str());
@@ -133,7 +133,7 @@ TEST_F(AtlasPictures, AMissingMapFileStopsTheAtlasBeforeItsWalks) {
   fs::remove("grenze_1.bin");
   const std::vector<std::string_view> arguments = {"atlas", "--png", "atlas.png", "--size", "2000x1100"};
   std::ostringstream out, err;
-  EXPECT_EQ(cli::Run(arguments, out, err, {.atlas = MakeAtlasPicture}), ExitMapFile);
+  EXPECT_EQ(cli::Run(arguments, out, err, {.walkScreen = {}, .atlas = MakeAtlasPicture}), ExitMapFile);
   EXPECT_EQ(err.str(), "sonnenpfad-cli: \"grenze_1.bin\" nicht gefunden !\n");
   EXPECT_EQ(out.str(), "");
   EXPECT_FALSE(fs::exists("atlas.png"));

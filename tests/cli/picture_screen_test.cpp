@@ -45,7 +45,7 @@ struct Outcome {
 
 Outcome RunCli(const std::vector<std::string_view>& arguments) {
   std::ostringstream out, err;
-  const int status = Run(arguments, out, err, {.walkScreen = MakePictureScreen});
+  const int status = Run(arguments, out, err, {.walkScreen = MakePictureScreen, .atlas = {}});
   return {status, out.str(), err.str()};
 }
 
