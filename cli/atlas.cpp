@@ -19,8 +19,6 @@ std::string DegreeText(long double degrees) {
   return text;
 }
 
-void Complain(std::ostream& err, std::string_view message) { err << ProgramName << ": " << message << '\n'; }
-
 int PictureFailed(std::ostream& err, const PictureError& error) {
   Complain(err, error.what());
   return error.kind() == PictureError::Kind::MapFile ? ExitMapFile : ExitWriteFailed;

@@ -155,8 +155,6 @@ std::string ResultText(const BatchRow& row, const Json* walk, const std::string&
   return {};
 }
 
-void Complain(std::ostream& err, std::string_view message) { err << ProgramName << ": " << message << '\n'; }
-
 }  // namespace
 
 std::string BatchCsvHeader(const OutputClock& clock) {

@@ -22,8 +22,6 @@ namespace cli {
 
 namespace {
 
-void Complain(std::ostream& err, std::string_view message) { err << ProgramName << ": " << message << '\n'; }
-
 int OutputFailed(std::ostream& err) {
   Complain(err, "die Ausgabe konnte nicht geschrieben werden");
   return ExitWriteFailed;
@@ -191,6 +189,8 @@ int RunSunCommand(const SunOptions& options, std::ostream& out, std::ostream& er
 }
 
 }  // namespace
+
+void Complain(std::ostream& err, std::string_view message) { err << ProgramName << ": " << message << '\n'; }
 
 int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
         const PictureFactories& pictures, std::istream* in) {

@@ -17,6 +17,10 @@ inline constexpr int ExitUsage = 2;        // unknown command or option, a value
 // damaged: nothing was written.
 inline constexpr int ExitMapFile = 3;
 
+// Writes one problem to err as the calculator reports each: "sonnenpfad-cli: message"
+// on a line of its own.
+void Complain(std::ostream& err, std::string_view message);
+
 // Runs the calculator for the arguments after the program's name: results go to
 // out, each problem as one line "sonnenpfad-cli: …" to err. Gives the exit status.
 // pictures makes the screens of --png and --bmp and the pictures of `atlas --png`;

@@ -6,21 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ulps.h"
+
 namespace astro {
 namespace {
+
+using test_support::UlpsApart;
 
 // Comparisons with the C library's sinl and cosl, through which every angle went before
 // these functions existed: they are within 1.13 ulp of the true values and these
 // functions within 0.8 ulp (see the reference test), so the two may be 2 ulps apart.
 constexpr long double ToleranceUlps = 2.0L;
-
-// |a - b| in ulps of b's magnitude (relative, so that it stays strict near zeros).
-long double UlpsApart(long double a, long double b) {
-  if (a == b) return 0.0L;
-  const long double magnitude = std::fabs(b);
-  const long double ulp = std::nextafter(magnitude, std::numeric_limits<long double>::infinity()) - magnitude;
-  return std::fabs(a - b) / ulp;
-}
 
 // Worst distance from sinl and cosl over the arguments that next() yields, and a check
 // that Sin and Cos give exactly the values of SinCos.

@@ -7,9 +7,12 @@
 #include "astro/sun.h"
 #include "astro/sun_theory.h"
 #include "astro/time.h"
+#include "tests/support/ulps.h"
 
 namespace astro {
 namespace {
+
+using test_support::UlpsApart;
 
 // The Sun's ecliptic and equatorial position at instants from JD 0 (year -4712) to the
 // end of the year 3000, among them the calendar's switch and the walks of the other
@@ -25,13 +28,6 @@ struct RecordedSun {
 };
 
 constexpr long double ToleranceUlps = 2.0L;
-
-long double UlpsApart(long double a, long double b) {
-  if (a == b) return 0.0L;
-  const long double magnitude = std::fabs(b);
-  const long double ulp = std::nextafter(magnitude, std::numeric_limits<long double>::infinity()) - magnitude;
-  return std::fabs(a - b) / ulp;
-}
 
 TEST(SunValues, StayWithinTwoUlpOfTheRecordedOnes) {
   const RecordedSun recorded[] = {
