@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -172,8 +173,19 @@ TEST_F(DialogUnderWindowManager, CloseRequestEndsTheProgramWithStatusZero) {
   for (const CloseCase& c : cases) {
     SCOPED_TRACE(c.name);
     StartProbe(5);
-    c.close(SettledFrame(dialog));
-    ASSERT_TRUE(Ended()) << "the program went on after the close request";
+    const QRect frame = SettledFrame(dialog);
+    // A window manager that has only just started may not have bound its keys and
+    // buttons yet when the first request comes: the request is repeated until the
+    // program ends or the patience is spent. A second close request to a program that
+    // is ending changes nothing.
+    QElapsedTimer waiting;
+    waiting.start();
+    bool ended = false;
+    while (!ended && waiting.elapsed() < 2 * PatienceMs) {
+      c.close(frame);
+      ended = QTest::qWaitFor([&] { return probe.state() == QProcess::NotRunning; }, 1000);
+    }
+    ASSERT_TRUE(ended) << "the program went on after the close request";
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(probe.exitCode(), 0) << probe.readAll().toStdString();
   }
