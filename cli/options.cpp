@@ -997,9 +997,10 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
 
 // The usage text is laid out for a terminal of 80 columns.
 constexpr std::size_t UsageWidth = 80;
-// An option's description starts in this column, or this many spaces after a longer
-// option; so does a command's description after the longest command name.
-constexpr std::size_t DescriptionColumn = 20;
+// An option's description starts in this column, right of the longest option
+// (--track-format FORMAT), or this many spaces after a longer list of options; a
+// command's description starts this many spaces after the longest command name.
+constexpr std::size_t DescriptionColumn = 26;
 constexpr std::size_t DescriptionGap = 3;
 
 constexpr std::string_view UsageNotes =
@@ -1071,13 +1072,12 @@ std::string SynopsisLines(const CommandEntry& command, std::size_t nameWidth) {
   return Wrapped(std::move(head), words, indent) + "\n";
 }
 
-// The default follows the description's last line, even past the last column.
+// The default, in parentheses, is the description's last word.
 std::string OptionLines(const OptionEntry& option) {
   const std::string shortName = option.shortName.empty() ? "" : std::string(option.shortName) + ", ";
-  std::string lines =
-      Wrapped(PaddedTo("  " + shortName + Usage(option), DescriptionColumn), Words(option.help), DescriptionColumn);
-  if (!option.defaultText.empty()) lines += " (" + std::string(option.defaultText) + ")";
-  return lines + "\n";
+  std::vector<std::string> words = Words(option.help);
+  if (!option.defaultText.empty()) words.push_back(std::string("(").append(option.defaultText).append(")"));
+  return Wrapped(PaddedTo("  " + shortName + Usage(option), DescriptionColumn), words, DescriptionColumn) + "\n";
 }
 
 std::string SharedOptionsLine(std::span<const OptionUse> shared, std::string_view commandBefore) {

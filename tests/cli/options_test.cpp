@@ -338,7 +338,8 @@ TEST(ParseCommandLine, GivesTheFirstProblemInAFixedOrder) {
 }
 
 TEST(UsageText, EveryCommandAndOptionWithItsDefault) {
-  // Laid out for 80 columns; a default stays on its description's last line.
+  // Laid out for 80 columns, the descriptions in one column right of the longest
+  // option; a default is its description's last word.
   EXPECT_EQ(UsageText(), R"(Aufruf:
   sonnenpfad-cli walk  [--lat GRAD] [--lon GRAD] [--date T.M.JJJJ]
                        [--speed KM/H] [--step KM] [--max-hours H] [--zone ZONE]
@@ -358,70 +359,80 @@ TEST(UsageText, EveryCommandAndOptionWithItsDefault) {
 
 walk    geht vom Startort bei Sonnenaufgang immer auf die Sonne zu, bis sie
         untergeht, und gibt die Zusammenfassung des Weges aus.
-  --lat GRAD        geographische Breite des Startorts, Nord positiv (51.45)
-  --lon GRAD        geographische Länge des Startorts, Ost positiv (7.0)
-  --date T.M.JJJJ   Datum, Jahre astronomisch gezählt, z. B. 1.1.-500 (22.12.2004)
-  --speed KM/H      Geschwindigkeit (5)
-  --step KM         Integrationsintervall, die Länge eines Schritts (1)
-  --max-hours H     geht die Sonne nicht unter, endet der Weg nach H Stunden (72)
-  --zone ZONE       Uhrzeiten der Ausgabe in der Ortszeit der Zeitzone ZONE am
-                    Datum, z. B. Asia/Tokyo oder UTC; die Eingaben bleiben MEZ
-  -j, --json        Ergebnis als ein JSON-Objekt
-  -o, --track DATEI   Weg Schritt für Schritt in DATEI schreiben: .gpx, .geojson
-                    oder .csv; - ist die Standardausgabe
+  --lat GRAD              geographische Breite des Startorts, Nord positiv
+                          (51.45)
+  --lon GRAD              geographische Länge des Startorts, Ost positiv (7.0)
+  --date T.M.JJJJ         Datum, Jahre astronomisch gezählt, z. B. 1.1.-500
+                          (22.12.2004)
+  --speed KM/H            Geschwindigkeit (5)
+  --step KM               Integrationsintervall, die Länge eines Schritts (1)
+  --max-hours H           geht die Sonne nicht unter, endet der Weg nach H
+                          Stunden (72)
+  --zone ZONE             Uhrzeiten der Ausgabe in der Ortszeit der Zeitzone
+                          ZONE am Datum, z. B. Asia/Tokyo oder UTC; die Eingaben
+                          bleiben MEZ
+  -j, --json              Ergebnis als ein JSON-Objekt
+  -o, --track DATEI       Weg Schritt für Schritt in DATEI schreiben: .gpx,
+                          .geojson oder .csv; - ist die Standardausgabe
   --track-format FORMAT   gpx, geojson oder csv statt des Formats der Endung;
-                    nötig für --track -
-  --png DATEI       das Bild, das das Fenster am Ende des Weges zeigt, als PNG
-                    in DATEI schreiben (- ist die Standardausgabe); die
-                    Kartendateien (ERDE_1.BIN, grenze_1.bin, CITY.DAT,
-                    UmgebungEssenk.jpg) werden im Arbeitsverzeichnis gesucht
-  --bmp DATEI       dasselbe Bild als BMP
-  --size BxH        Größe des Bildes in Pixeln (1920x1080)
-  --cities          Städte in das Bild zeichnen (wie die Antwort j)
-  --world-map       die Weltkarte zeichnen wie das Programm mit --world-map; die
-                    Bildkarte gilt weiter, wo sie passt
+                          nötig für --track -
+  --png DATEI             das Bild, das das Fenster am Ende des Weges zeigt, als
+                          PNG in DATEI schreiben (- ist die Standardausgabe);
+                          die Kartendateien (ERDE_1.BIN, grenze_1.bin, CITY.DAT,
+                          UmgebungEssenk.jpg) werden im Arbeitsverzeichnis
+                          gesucht
+  --bmp DATEI             dasselbe Bild als BMP
+  --size BxH              Größe des Bildes in Pixeln (1920x1080)
+  --cities                Städte in das Bild zeichnen (wie die Antwort j)
+  --world-map             die Weltkarte zeichnen wie das Programm mit
+                          --world-map; die Bildkarte gilt weiter, wo sie passt
 
 sun     Stand der Sonne an einem Ort zu einem Zeitpunkt, dazu Tagesart,
         Sonnenaufgang und Sonnenuntergang dieses Tages.
   --lat GRAD, --lon GRAD, --date T.M.JJJJ   wie bei walk
-  --time H.MM       Uhrzeit, Stunden.Minuten, MEZ = UT + 1 h (12.00)
-  --jd JD           Julianisches Datum (UT) statt --date und --time; der Tag ist
-                    das Datum dieses Zeitpunkts in MEZ
-  --zone ZONE, --json   wie bei walk
+  --time H.MM             Uhrzeit, Stunden.Minuten, MEZ = UT + 1 h (12.00)
+  --jd JD                 Julianisches Datum (UT) statt --date und --time; der
+                          Tag ist das Datum dieses Zeitpunkts in MEZ
+  --zone ZONE, --json     wie bei walk
 
 walks   viele Wanderungen auf einmal, eine je Zeile der CSV-Tabelle, auf allen
         Kernen; schreibt je Zeile index, die Eingabe und die Felder von walk
         --json (mit _ verbunden, ohne summary) als CSV. Eine abgewiesene Zeile
         bekommt das Feld error und eine Meldung; der Rückgabewert ist dann 2.
-  -i, --input DATEI   CSV-Tabelle der Wanderungen, Kopfzeile
-                    lat,lon,date,speed,step und wahlweise max_hours,
-                    Dezimalpunkt, Datum T.M.JJJJ; - ist die Standardeingabe (-)
-  -j, --json        je Wanderung eine Zeile JSON (index und die Schlüssel von
-                    walk --json) statt CSV
-  --jobs N          die Wanderungen auf N Threads rechnen (Vorgabe: alle Kerne);
-                    die Ergebnisse bleiben in der Reihenfolge der Eingabe
-  --shard K/N       nur die Zeilen rechnen, deren index modulo N gleich K ist,
-                    für N Aufträge eines Clusters (0/1)
-  --zone ZONE       wie bei sun
+  -i, --input DATEI       CSV-Tabelle der Wanderungen, Kopfzeile
+                          lat,lon,date,speed,step und wahlweise max_hours,
+                          Dezimalpunkt, Datum T.M.JJJJ; - ist die
+                          Standardeingabe (-)
+  -j, --json              je Wanderung eine Zeile JSON (index und die Schlüssel
+                          von walk --json) statt CSV
+  --jobs N                die Wanderungen auf N Threads rechnen (Vorgabe: alle
+                          Kerne); die Ergebnisse bleiben in der Reihenfolge der
+                          Eingabe
+  --shard K/N             nur die Zeilen rechnen, deren index modulo N gleich K
+                          ist, für N Aufträge eines Clusters (0/1)
+  --zone ZONE             wie bei sun
 
 atlas   eine Wanderung von jedem Startort eines Gitters, alle am selben Tag,
         ausgegeben wie bei walks; mit --png dazu ein Bild aller Wege.
-  --lat-range A:B   Breiten der Startorte: die Mitten der Felder von A bis B;
-                    ein Rest unter einer Schrittweite bleibt frei (-90:90)
-  --lon-range A:B   Längen der Startorte, ebenso (-180:180)
-  --lat-step GRAD   Abstand der Startorte in der Breite (10)
-  --lon-step GRAD   Abstand der Startorte in der Länge (10)
-  --date T.M.JJJJ   Datum, Jahre astronomisch gezählt, z. B. 1.1.-500 (22.12.2004)
-  --speed KM/H      Geschwindigkeit (5)
-  --step KM         Integrationsintervall, die Länge eines Schritts (1)
-  --max-hours H     geht die Sonne nicht unter, endet der Weg nach H Stunden (72)
+  --lat-range A:B         Breiten der Startorte: die Mitten der Felder von A bis
+                          B; ein Rest unter einer Schrittweite bleibt frei
+                          (-90:90)
+  --lon-range A:B         Längen der Startorte, ebenso (-180:180)
+  --lat-step GRAD         Abstand der Startorte in der Breite (10)
+  --lon-step GRAD         Abstand der Startorte in der Länge (10)
+  --date T.M.JJJJ         Datum, Jahre astronomisch gezählt, z. B. 1.1.-500
+                          (22.12.2004)
+  --speed KM/H            Geschwindigkeit (5)
+  --step KM               Integrationsintervall, die Länge eines Schritts (1)
+  --max-hours H           geht die Sonne nicht unter, endet der Weg nach H
+                          Stunden (72)
   --zone ZONE, --jobs N, --shard K/N   wie bei walks
-  --png DATEI       das Bild des Atlas als PNG in DATEI schreiben (- ist die
-                    Standardausgabe, dann ohne CSV): die Weltkarte 2:1 mit jedem
-                    Weg und Startpunkt, gefärbt nach der Wegstrecke; die
-                    Kartendateien (ERDE_1.BIN, grenze_1.bin) werden im
-                    Arbeitsverzeichnis gesucht
-  --size BxH        Größe des Bildes in Pixeln (1920x1080)
+  --png DATEI             das Bild des Atlas als PNG in DATEI schreiben (- ist
+                          die Standardausgabe, dann ohne CSV): die Weltkarte 2:1
+                          mit jedem Weg und Startpunkt, gefärbt nach der
+                          Wegstrecke; die Kartendateien (ERDE_1.BIN,
+                          grenze_1.bin) werden im Arbeitsverzeichnis gesucht
+  --size BxH              Größe des Bildes in Pixeln (1920x1080)
 
 Zahlen dürfen ein Dezimalkomma haben. Die Uhrzeiten sind MEZ (UT + 1 h), die der
 Ausgabe mit --zone die Ortszeit der Zone. -- beendet die Optionen. Meldungen und
