@@ -181,7 +181,7 @@ TEST_F(DialogUnderWindowManager, CloseRequestEndsTheProgramWithStatusZero) {
     QElapsedTimer waiting;
     waiting.start();
     bool ended = false;
-    while (!ended && waiting.elapsed() < 2 * PatienceMs) {
+    while (!ended && waiting.elapsed() < 2LL * PatienceMs) {
       c.close(frame);
       ended = QTest::qWaitFor([&] { return probe.state() == QProcess::NotRunning; }, 1000);
     }
