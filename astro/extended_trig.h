@@ -100,19 +100,23 @@ inline Reduced ReduceByHalfPi(long double x) {
   return {high, error - n * HalfPi4, static_cast<unsigned>(significand & 3u)};
 }
 
+// The nine Taylor coefficients c[0] … c[8] in z = r², by Horner's rule from the
+// highest: c[0] + z·(c[1] + z·(… + z·c[8])). Both kernels take their tail from it.
+inline long double TaylorTail(long double z, const SplitConstant* c) {
+  return Joined(c[0]) +
+         z * (Joined(c[1]) +
+              z * (Joined(c[2]) +
+                   z * (Joined(c[3]) +
+                        z * (Joined(c[4]) +
+                             z * (Joined(c[5]) + z * (Joined(c[6]) + z * (Joined(c[7]) + z * Joined(c[8]))))))));
+}
+
 // sin(high + low) for |high| <= pi/4 + a hair, |low| below an ulp of high. Taylor
 // series to r^19: the first term left out,
 // r^21/21!, is below 2e-22 of the result.
 inline long double SineKernel(long double high, long double low) {
   const long double z = high * high;
-  const SplitConstant* c = SineTaylor.data();
-  const long double tail =
-      Joined(c[0]) +
-      z * (Joined(c[1]) +
-           z * (Joined(c[2]) +
-                z * (Joined(c[3]) +
-                     z * (Joined(c[4]) +
-                          z * (Joined(c[5]) + z * (Joined(c[6]) + z * (Joined(c[7]) + z * Joined(c[8]))))))));
+  const long double tail = TaylorTail(z, SineTaylor.data());
   // cos(high) ≈ 1 − z/2 carries the low part to first order.
   return high + (high * z * tail + low * (1.0L - 0.5L * z));
 }
@@ -122,14 +126,7 @@ inline long double SineKernel(long double high, long double low) {
 // added back, so that the large leading part loses nothing.
 inline long double CosineKernel(long double high, long double low) {
   const long double z = high * high;
-  const SplitConstant* c = CosineTaylor.data();
-  const long double tail =
-      Joined(c[0]) +
-      z * (Joined(c[1]) +
-           z * (Joined(c[2]) +
-                z * (Joined(c[3]) +
-                     z * (Joined(c[4]) +
-                          z * (Joined(c[5]) + z * (Joined(c[6]) + z * (Joined(c[7]) + z * Joined(c[8]))))))));
+  const long double tail = TaylorTail(z, CosineTaylor.data());
   const long double halfZ = 0.5L * z;
   const long double lead = 1.0L - halfZ;
   return lead + (((1.0L - lead) - halfZ) + (z * z * tail - high * low));
