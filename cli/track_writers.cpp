@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
-#include <tinyxml2.h>
 #include <nlohmann/json.hpp>
 
 #include "cli/time_text.h"
@@ -37,59 +37,45 @@ std::string DateText(astro::DateRec date) {
   return std::to_string(date.Day) + "." + std::to_string(date.Month) + "." + std::to_string(date.Year);
 }
 
+// The GPX file is written as fixed text with the values put in: every value is a
+// number or a date of digits, so no character of it needs an XML escape. The layout
+// is an indented tree with each track point on one line.
 class GpxWriter final : public TrackWriter {
  public:
-  GpxWriter(std::FILE* out, const TrackInfo& info) : printer_(out), clock_(info.clock) {
-    printer_.PushHeader(false, true);
-    printer_.OpenElement("gpx");
-    printer_.PushAttribute("version", "1.1");
-    printer_.PushAttribute("creator", "sonnenpfad-cli");
-    printer_.PushAttribute("xmlns", "http://www.topografix.com/GPX/1/1");
-    printer_.PushAttribute("xmlns:sp", ExtensionNamespace);
-    printer_.OpenElement("trk");
-    printer_.OpenElement("name");
-    printer_.PushText(("Sonnenpfad " + DateText(info.date)).c_str());
-    printer_.CloseElement();
-    printer_.OpenElement("trkseg");
+  GpxWriter(std::FILE* out, const TrackInfo& info) : out_(out), clock_(info.clock) {
+    std::fprintf(out_,
+                 "<?xml version=\"1.0\"?>\n"
+                 "<gpx version=\"1.1\" creator=\"sonnenpfad-cli\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                 "xmlns:sp=\"%s\">\n"
+                 "    <trk>\n"
+                 "        <name>Sonnenpfad %s</name>\n"
+                 "        <trkseg>\n",
+                 ExtensionNamespace, DateText(info.date).c_str());
   }
 
   void Add(const TrackPoint& point) override {
     // GPX longitudes lie in [-180, 180): the walk's +180 is the same meridian.
     const long double longitude = point.longitudeDeg >= 180.0L ? point.longitudeDeg - 360.0L : point.longitudeDeg;
-    // One line per point: the point's children are written compact.
-    printer_.OpenElement("trkpt");
-    printer_.PushAttribute("lat", DecimalText(point.latitudeDeg).c_str());
-    printer_.PushAttribute("lon", DecimalText(longitude).c_str());
+    std::fprintf(out_, "            <trkpt lat=\"%s\" lon=\"%s\">", DecimalText(point.latitudeDeg).c_str(),
+                 DecimalText(longitude).c_str());
     // xsd:dateTime of XML Schema 1.0, which GPX 1.1 uses, has no year 0 and no year
     // before it.
     const UtcTimestamp instant = UtcTimestampOfJulianDate(point.julianDate);
-    if (instant.year >= 1) {
-      printer_.OpenElement("time", true);
-      printer_.PushText(IsoTimestamp(instant).c_str());
-      printer_.CloseElement(true);
-    }
-    printer_.OpenElement("extensions", true);
-    printer_.OpenElement("sp:step", true);
-    printer_.PushText(point.step);
-    printer_.CloseElement(true);
-    printer_.OpenElement("sp:clock_hours", true);
-    printer_.PushText(DecimalText(clock_.HoursOnDate(point.clockHours, point.julianDate)).c_str());
-    printer_.CloseElement(true);
-    printer_.CloseElement(true);
-    printer_.CloseElement(true);
+    if (instant.year >= 1) std::fprintf(out_, "<time>%s</time>", IsoTimestamp(instant).c_str());
+    std::fprintf(out_, "<extensions><sp:step>%lld</sp:step><sp:clock_hours>%s</sp:clock_hours></extensions></trkpt>\n",
+                 static_cast<long long>(point.step),
+                 DecimalText(clock_.HoursOnDate(point.clockHours, point.julianDate)).c_str());
   }
 
   bool Finish() override {
-    printer_.CloseElement();  // trkseg
-    printer_.CloseElement();  // trk
-    printer_.CloseElement();  // gpx
+    std::fputs("        </trkseg>\n    </trk>\n</gpx>\n", out_);
     return true;
   }
 
  private:
   // The program's own GPX extension elements: the step number and the clock time.
   static constexpr const char* ExtensionNamespace = "urn:sonnenpfad:gpx:1";
-  tinyxml2::XMLPrinter printer_;  // streams straight to the file, keeps no document
+  std::FILE* out_;
   OutputClock clock_;
 };
 

@@ -691,7 +691,7 @@ def case_toolkit_only_for_pictures():
 
 def case_picture_module_faults():
     """A calculator whose module is missing or unusable: status 3, one line naming it, nothing written."""
-    library = "libtinyxml2.so.9"  # a shared object without the entry, which the calculator itself uses
+    library = "libm.so.6"  # a shared object without the entry, which the calculator itself uses
     linked = subprocess.run(["ldd", CLI], capture_output=True, text=True, check=True).stdout
     shared_object = next(line.split()[2] for line in linked.splitlines() if line.strip().startswith(library))
     faults = [
