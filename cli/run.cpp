@@ -128,7 +128,7 @@ int RunWalkCommand(const WalkOptions& options, std::ostream& out, std::ostream& 
     if (options.picture.Requested()) screen = pictures(options.picture, options.texts);
     walk = RunWalk(options.journey, options.maxHours, track ? &*track : nullptr, screen.get());
   } catch (const PictureError& error) {
-    // Without its map or the module that draws it the walk is abandoned: no
+    // Without its map the walk is abandoned: no
     // picture, no track, no summary.
     Complain(err, error.what());
     return error.kind() == PictureError::Kind::Write ? ExitWriteFailed : ExitMapFile;

@@ -13,7 +13,7 @@ namespace cli {
 inline constexpr int ExitOk = 0;
 inline constexpr int ExitWriteFailed = 1;  // a track, a picture or the standard output could not be written
 inline constexpr int ExitUsage = 2;        // unknown command or option, a value unreadable or refused
-// A map file for a picture, or the picture module that draws it, is missing or
+// A map file for a picture, or the picture program that draws it, is missing or
 // damaged: nothing was written.
 inline constexpr int ExitMapFile = 3;
 

@@ -19,7 +19,6 @@ class PictureError : public std::runtime_error {
   enum class Kind {
     MapFile,  // a map file is missing or damaged: nothing was written
     Write,    // a picture file could not be written
-    Module,   // the picture module could not be loaded: nothing was written
   };
   PictureError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
   Kind kind() const { return kind_; }
@@ -41,7 +40,7 @@ class PictureScreen : public WalkScreen {
 // Makes the screen for the pictures of one walk with the given typed texts. The
 // calculator's core draws nothing itself: the program passes a factory that brings
 // the toolkit along, and a run without one refuses --png and --bmp. May throw
-// PictureError (MapFile, Module).
+// PictureError (MapFile).
 using PictureScreenFactory =
     std::function<std::unique_ptr<PictureScreen>(const PictureOptions& options, const journey::ParameterTexts& texts)>;
 
@@ -82,7 +81,7 @@ class AtlasPictureWriter {
 using AtlasPictureFactory = std::function<std::unique_ptr<AtlasPictureWriter>(const PictureOptions& options)>;
 
 // Every picture the calculator draws, one factory each; an empty one is refused.
-// The picture module fills them all, and the program's loader hands them over.
+// The picture program fills them all; the calculator itself has none.
 struct PictureFactories {
   PictureScreenFactory walkScreen;  // walk --png, --bmp
   AtlasPictureFactory atlas;        // atlas --png

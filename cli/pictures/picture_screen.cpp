@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -15,7 +16,6 @@
 #include "app/window_canvas.h"
 #include "base/io_error.h"
 #include "base/message_text.h"
-#include "base/program_paths.h"
 #include "cli/pictures/picture_support.h"
 #include "graphics/drawing_window.h"
 #include "graphics/screen.h"
@@ -27,8 +27,12 @@ namespace {
 
 class OffscreenPictureScreen final : public PictureScreen {
  public:
-  OffscreenPictureScreen(const PictureOptions& options, const journey::ParameterTexts& texts)
-      : options_(options), texts_(texts), image_(NewPictureImage(options)) {
+  OffscreenPictureScreen(const PictureOptions& options, const journey::ParameterTexts& texts,
+                         std::string installedDataFolder)
+      : options_(options),
+        texts_(texts),
+        installedDataFolder_(std::move(installedDataFolder)),
+        image_(NewPictureImage(options)) {
     // The screen as the window program sets it up at start: its start font on a
     // cleared screen, and the palette. Then the font its title page leaves set,
     // without the page: the scene draws the cities' names in it.
@@ -46,10 +50,8 @@ class OffscreenPictureScreen final : public PictureScreen {
 
   void SetUp(journey::JourneyState& state) override {
     try {
-      app::SceneSetup(
-          screen_, maps_, state, texts_,
-          {.plainWorldMap = options_.worldMap,
-           .installedDataFolder = base::DeriveProgramPaths(base::RunningExecutablePath()).installedDataFolder});
+      app::SceneSetup(screen_, maps_, state, texts_,
+                      {.plainWorldMap = options_.worldMap, .installedDataFolder = installedDataFolder_});
     } catch (const base::IoError& error) {
       throw PictureError(PictureError::Kind::MapFile, base::Latin1ToUtf8(error.what()));
     }
@@ -92,6 +94,7 @@ class OffscreenPictureScreen final : public PictureScreen {
   OffscreenToolkit toolkit_;
   PictureOptions options_;
   journey::ParameterTexts texts_;
+  std::string installedDataFolder_;
   QImage image_;
   graphics::Screen screen_;
   app::SceneMaps maps_;
@@ -100,8 +103,9 @@ class OffscreenPictureScreen final : public PictureScreen {
 
 }  // namespace
 
-std::unique_ptr<PictureScreen> MakePictureScreen(const PictureOptions& options, const journey::ParameterTexts& texts) {
-  return std::make_unique<OffscreenPictureScreen>(options, texts);
+std::unique_ptr<PictureScreen> MakePictureScreen(const PictureOptions& options, const journey::ParameterTexts& texts,
+                                                 const std::string& installedDataFolder) {
+  return std::make_unique<OffscreenPictureScreen>(options, texts, installedDataFolder);
 }
 
 }  // namespace cli

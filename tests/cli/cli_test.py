@@ -661,70 +661,76 @@ def case_early_tracks():
         check(all(r["ut"].startswith("0000-05-30T") and r["jd"] for r in rows), f"CSV of year 0: {rows[0]}")
 
 
-# The picture module as built beside the calculator, and a module of another version.
-PICTURE_MODULE = os.environ["SONNENPFAD_PICTURE_MODULE"]
-OTHER_VERSION_MODULE = os.environ["SONNENPFAD_OTHER_VERSION_MODULE"]
+# The picture program as built beside the calculator, and the version of both.
+PICTURE_PROGRAM = os.environ["SONNENPFAD_PICTURE_PROGRAM"]
+VERSION = os.environ["SONNENPFAD_VERSION"]
 
 
-def toolkit_libraries(*arguments, cwd=None):
-    """The Qt libraries that the dynamic loader loaded for a run, by its own report."""
+def loaded_libraries(*arguments, cwd=None):
+    """The shared libraries that the dynamic loader loaded for a run, by its own
+    report, the picture program's included."""
     environment = {**os.environ, "LD_DEBUG": "libs", "QT_QPA_PLATFORM": "offscreen"}
     result = subprocess.run([CLI, *arguments], capture_output=True, timeout=120, cwd=cwd, env=environment)
     check(result.returncode == 0, f"{arguments}: status {result.returncode}")
     report = result.stderr.decode("utf-8", "replace")
     check("calling init:" in report, f"{arguments}: the loader did not report its libraries")
-    return {line.rsplit("/", 1)[-1] for line in report.splitlines() if "calling init:" in line and "libQt6" in line}
+    return {line.rsplit("/", 1)[-1] for line in report.splitlines() if "calling init:" in line}
 
 
 def case_toolkit_only_for_pictures():
     linked = subprocess.run(["ldd", CLI], capture_output=True, text=True, check=True).stdout
     check("libQt6" not in linked, f"the calculator links the toolkit:\n{linked}")
     with tempfile.TemporaryDirectory() as folder:
-        for arguments in (("walk",), ("walk", "--json", "--track", os.path.join(folder, "weg.gpx")), ("sun",)):
-            loaded = toolkit_libraries(*arguments)
+        for arguments in (("walk",), ("walk", "--json", "--track", os.path.join(folder, "weg.gpx")), ("sun",),
+                          ("atlas", "--lat-step", "60", "--lon-step", "120")):
+            loaded = {name for name in loaded_libraries(*arguments) if "libQt6" in name}
             check(not loaded, f"{arguments} loaded {sorted(loaded)}")
         for name in MAP_FILES:
             shutil.copy(os.path.join(MAP_DATA, name), folder)
-        loaded = toolkit_libraries("walk", "--png", "walk.png", "--size", "64x48", cwd=folder)
+        loaded = loaded_libraries("walk", "--png", "walk.png", "--size", "64x48", cwd=folder)
         check("libQt6Gui.so.6" in loaded, f"a picture loaded {sorted(loaded)}")
 
 
-def case_picture_module_faults():
-    """A calculator whose module is missing or unusable: status 3, one line naming it, nothing written."""
-    library = "libm.so.6"  # a shared object without the entry, which the calculator itself uses
-    linked = subprocess.run(["ldd", CLI], capture_output=True, text=True, check=True).stdout
-    shared_object = next(line.split()[2] for line in linked.splitlines() if line.strip().startswith(library))
+def case_picture_program_faults():
+    """A calculator whose picture program is missing, unusable or of another version:
+    status 3, one line naming it, nothing written."""
+    other_version = f'#!/bin/sh\nshift\nexec "{PICTURE_PROGRAM}" --calculator-version=0.0.0 "$@"\n'
     faults = [
-        # what lies where the module belongs, the reason named
-        (None, "cannot open shared object file: No such file or directory"),
-        ("text", "invalid ELF header"),
-        (shared_object, "undefined symbol: sonnenpfad_picture_module"),
-        (OTHER_VERSION_MODULE, "Version 0.0.0 statt "),
+        # what lies where the picture program belongs, whether it may be run, the reason named
+        (None, False, "No such file or directory"),
+        ("kein Programm\n", False, "Permission denied"),
+        ("kein Programm\n", True, "Exec format error"),
+        (other_version, True, f"Version {VERSION} statt 0.0.0"),
     ]
-    relative = os.path.relpath(PICTURE_MODULE, os.path.dirname(CLI))
-    for content, reason in faults:
+    relative = os.path.relpath(PICTURE_PROGRAM, os.path.dirname(CLI))
+    for content, runnable, reason in faults:
         with tempfile.TemporaryDirectory() as folder:
             program = os.path.join(folder, "bin", "sonnenpfad-cli")
             os.makedirs(os.path.dirname(program))
             shutil.copy(CLI, program)
-            module = os.path.normpath(os.path.join(folder, "bin", relative))
-            os.makedirs(os.path.dirname(module))
-            if content == "text":
-                with open(module, "w") as f:
-                    f.write("kein Modul\n" * 100)
-            elif content is not None:
-                shutil.copy(content, module)
+            pictures = os.path.normpath(os.path.join(folder, "bin", relative))
+            os.makedirs(os.path.dirname(pictures))
+            if content is not None:
+                with open(pictures, "w") as f:
+                    f.write(content)
+                os.chmod(pictures, 0o755 if runnable else 0o644)
             for name in MAP_FILES:
                 shutil.copy(os.path.join(MAP_DATA, name), folder)
             before = sorted(os.listdir(folder))
             result = subprocess.run([program, "walk", "--png", "walk.png", "--track", "weg.csv"], capture_output=True,
                                     timeout=60, cwd=folder)
             err = result.stderr.decode("utf-8")
-            label = content or "no module"
+            label = reason
             check(result.returncode == 3, f"{label}: status {result.returncode}, stderr {err!r}")
-            if one_line_about(err, f"Bildmodul {module} kann nicht geladen werden (", label):
-                check(reason in err and err.endswith(")\n"), f"{label}: reason not named: {err!r}")
+            named = PICTURE_PROGRAM if content == other_version else pictures
+            if one_line_about(err, f"Bildprogramm {named} kann nicht gestartet werden (", label):
+                check(err.endswith(f"({reason})\n"), f"{label}: reason not named: {err!r}")
             check(result.stdout == b"" and sorted(os.listdir(folder)) == before, f"{label}: something was written")
+    # Started by hand, not by the calculator, the picture program refuses too.
+    result = subprocess.run([PICTURE_PROGRAM, "walk", "--png", "walk.png"], capture_output=True, timeout=60)
+    check(result.returncode == 3 and result.stderr.decode("utf-8") ==
+          f"sonnenpfad-cli: Bildprogramm {PICTURE_PROGRAM} kann nicht gestartet werden "
+          "(es wird nur von sonnenpfad-cli gestartet)\n", f"picture program by hand: {result}")
 
 
 def run_with_input(table, *arguments):

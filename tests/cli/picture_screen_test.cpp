@@ -45,7 +45,10 @@ struct Outcome {
 
 Outcome RunCli(const std::vector<std::string_view>& arguments) {
   std::ostringstream out, err;
-  const int status = Run(arguments, out, err, {.walkScreen = MakePictureScreen, .atlas = {}});
+  const auto screen = [](const PictureOptions& options, const journey::ParameterTexts& texts) {
+    return MakePictureScreen(options, texts, SONNENPFAD_MAP_DATA);
+  };
+  const int status = Run(arguments, out, err, {.walkScreen = screen, .atlas = {}});
   return {status, out.str(), err.str()};
 }
 

@@ -3,14 +3,14 @@
 # desktop check: the validators accept the menu entry, the AppStream metadata and
 # the manual pages without a word, every file is where the layout puts it, the
 # installed programs print the project's version, and the shell completion works.
-#   install_test.sh BUILD_DIR VERSION LIBDIR
-# LIBDIR is the installation's folder of libraries (CMAKE_INSTALL_LIBDIR), under which
-# the calculator's picture module lies. Exit status 77 (skipped) when a validator is
+#   install_test.sh BUILD_DIR VERSION LIBEXECDIR
+# LIBEXECDIR is the installation's folder of private programs (CMAKE_INSTALL_LIBEXECDIR),
+# under which the calculator's picture program lies. Exit status 77 (skipped) when a validator is
 # missing.
 set -u
 build=$1
 version=$2
-libdir=$3
+libexecdir=$3
 
 for tool in desktop-file-validate appstreamcli man; do
   if ! command -v "$tool" > /dev/null; then
@@ -44,8 +44,7 @@ for file in share/sonnenpfad/sonnenpfad.txt share/sonnenpfad/ERDE_1.BIN share/so
   share/doc/sonnenpfad/LICENSE share/doc/sonnenpfad/NOTICE.md; do
   check "$file is installed" [ -f "$prefix/$file" ]
 done
-module=$libdir/sonnenpfad/sonnenpfad-pictures.so
-check "$module is installed, not executable" sh -c '[ -f "$1" ] && [ ! -x "$1" ]' - "$prefix/$module"
+check "the picture program is an executable" executable "$prefix/$libexecdir/sonnenpfad/sonnenpfad-pictures"
 check "bin/ holds the programs only" [ "$(ls "$prefix/bin" | tr '\n' ' ')" = "sonnenpfad sonnenpfad-cli sonnenpfad-start " ]
 
 desktop=$prefix/share/applications/$id.desktop
@@ -77,7 +76,7 @@ check "completion: zones" [ "$(complete_words sun --zone Asia/Toky)" = "Asia/Tok
 check "completion: track formats" [ "$(complete_words walk --track-format g)" = "gpx geojson" ]
 
 # Last, as it moves the installation: the installed calculator draws a picture with
-# its module, which it finds from its own folder, also once the installation has
+# its picture program, which it finds from its own folder, also once the installation has
 # moved; the maps come from the working folder.
 moved=$prefix.moved
 work=$(mktemp -d)
