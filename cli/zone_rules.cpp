@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <limits>
 #include <system_error>
@@ -243,14 +242,11 @@ std::optional<TzifHeader> ReadHeader(TzifBytes& file) {
   return h;
 }
 
-// The transitions and types of a data block, still on the file's time scale (which
-// counts leap seconds where the file has leap-second records).
+// The transitions and types of a data block.
 struct TzifBlock {
-  std::vector<std::int64_t> transitions;
-  std::vector<std::uint8_t> typeIndices;
-  std::vector<std::int32_t> typeOffsets;
-  std::vector<std::int64_t> leapOccurrences;  // on the file's scale, ascending
-  std::vector<std::int64_t> leapCorrections;  // seconds counted from each on
+  std::vector<std::int64_t> transitions;  // Unix seconds, ascending
+  std::vector<std::uint8_t> typeIndices;  // the type from each transition on
+  std::vector<std::int32_t> typeOffsets;  // seconds east of UT
 };
 
 // The sections of a data block after its header, in the file's order.
@@ -278,9 +274,12 @@ std::optional<TzifSections> TakeSections(TzifBytes& file, const TzifHeader& h, s
   return TzifSections{parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], parts[6]};
 }
 
+// The block after a header. A file with leap-second records is refused: its times
+// count the leap seconds, the Unix seconds of UT asked for do not, and its rules end
+// where its table of leap seconds expires (the "right/" zones).
 std::optional<TzifBlock> ReadBlock(TzifBytes& file, const TzifHeader& h, std::size_t timeBytes) {
   const std::optional<TzifSections> s = TakeSections(file, h, timeBytes);
-  if (!s) return std::nullopt;
+  if (!s || h.leapCount != 0) return std::nullopt;
   TzifBlock block;
   for (std::size_t i = 0; i < h.timeCount; ++i) {
     const std::int64_t time = SignedBigEndian(s->times.substr(i * timeBytes, timeBytes));
@@ -297,16 +296,6 @@ std::optional<TzifBlock> ReadBlock(TzifBytes& file, const TzifHeader& h, std::si
     if (offset < LeastOffset || offset > GreatestOffset || isDst > 1 || abbreviation >= h.charCount)
       return std::nullopt;
     block.typeOffsets.push_back(static_cast<std::int32_t>(offset));
-  }
-  const std::size_t leapBytes = timeBytes + CorrectionBytes;
-  for (std::size_t i = 0; i < h.leapCount; ++i) {
-    const std::string_view leap = s->leaps.substr(i * leapBytes, leapBytes);
-    const std::int64_t occurrence = SignedBigEndian(leap.substr(0, timeBytes));
-    const std::int64_t correction = SignedBigEndian(leap.substr(timeBytes));
-    if (!block.leapOccurrences.empty() && occurrence <= block.leapOccurrences.back()) return std::nullopt;
-    if (correction < -SecondsPerDay || correction > SecondsPerDay) return std::nullopt;
-    block.leapOccurrences.push_back(occurrence);
-    block.leapCorrections.push_back(correction);
   }
   for (std::size_t i = 0; i < h.isstdCount; ++i)
     if (s->isStd[i] != '\0' && s->isStd[i] != '\1') return std::nullopt;
@@ -332,21 +321,6 @@ Footer ReadFooter(std::string_view rest) {
   if (text.find('\n') != std::string_view::npos) return {false, std::nullopt};
   std::optional<PosixZoneRule> rule = PosixZoneRule::Parse(text);
   return {rule.has_value(), rule};
-}
-
-// Takes the transitions of a file with leap-second records from its scale, which
-// counts the leap seconds, to Unix seconds, which do not; false where that would
-// overflow or leave them out of order.
-bool TakeOutLeapSeconds(TzifBlock& block) {
-  std::size_t leap = 0;
-  std::int64_t correction = 0;
-  for (std::int64_t& time : block.transitions) {
-    while (leap < block.leapOccurrences.size() && block.leapOccurrences[leap] <= time)
-      correction = block.leapCorrections[leap++];
-    if (__builtin_sub_overflow(time, correction, &time)) return false;
-  }
-  return std::adjacent_find(block.transitions.begin(), block.transitions.end(), std::greater_equal<>()) ==
-         block.transitions.end();
 }
 
 }  // namespace
@@ -423,7 +397,6 @@ std::optional<ZoneRules> ZoneRules::FromTzif(std::string_view bytes) {
     footer = ReadFooter(file.Rest());
   }
   if (!block || !footer.valid) return std::nullopt;
-  if (!block->leapOccurrences.empty() && !TakeOutLeapSeconds(*block)) return std::nullopt;
   ZoneRules rules;
   rules.transitions_ = std::move(block->transitions);
   for (const std::uint8_t index : block->typeIndices) rules.offsetAfter_.push_back(block->typeOffsets[index]);
