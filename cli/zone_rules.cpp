@@ -350,7 +350,8 @@ std::optional<PosixZoneRule> PosixZoneRule::Parse(std::string_view text) {
 bool PosixZoneRule::IsDaylightAt(std::int64_t unixSecond) const {
   // Taken into 1970 … 2369 first: the rules repeat every 400 years, and the sums
   // below stay far from overflow.
-  const std::int64_t t = unixSecond - FloorDiv(unixSecond, SecondsPer400Years) * SecondsPer400Years;
+  const std::int64_t remainder = unixSecond % SecondsPer400Years;
+  const std::int64_t t = remainder < 0 ? remainder + SecondsPer400Years : remainder;
   const std::int64_t year = YearOfDays(FloorDiv(t, SecondsPerDay));
   // A change's time of day may lie up to a week beyond its day and the offsets a day
   // beyond UT, so the changes of two years before and one after are looked at: the

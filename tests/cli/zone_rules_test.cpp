@@ -14,8 +14,9 @@ namespace cli {
 namespace {
 
 // The Unix second of a UT instant on the proleptic Gregorian calendar.
-std::int64_t UnixSecond(int year, unsigned month, unsigned day, int hour = 0, int minute = 0, int second = 0) {
-  const std::chrono::sys_days days{std::chrono::year{year} / month / day};
+std::int64_t UnixSecond(int year, unsigned month, unsigned day, std::int64_t hour = 0, std::int64_t minute = 0,
+                        std::int64_t second = 0) {
+  const std::chrono::sys_days days{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}};
   return std::int64_t{days.time_since_epoch().count()} * 86'400 + hour * 3'600 + minute * 60 + second;
 }
 
@@ -166,11 +167,14 @@ TEST(PosixZoneRule, RefusesWhatIsNoRule) {
   for (const char* text : texts) EXPECT_FALSE(PosixZoneRule::Parse(text)) << '"' << text << '"';
 }
 
-// A small version 2 TZif file: one transition at 0 (Unix second) from UT to +1 h,
-// and a footer.
+// A small TZif file: a transition at 0 (Unix second) from UT to +1 h, and in
+// version 2 a footer.
 struct TzifFile {
-  std::int64_t transition = 0;
-  std::uint8_t typeIndex = 1;
+  char version = '2';
+  std::vector<std::int64_t> transitions = {0};
+  std::uint8_t typeIndex = 1;  // of every transition
+  std::string isStd;           // the indicators of the two types, or none
+  std::string isUt;
   std::string footer = "\nCET-1\n";
 
   std::string Bytes() const {
@@ -179,19 +183,23 @@ struct TzifFile {
       for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
     };
     const auto block = [&](int timeBytes) {
-      out += "TZif2";
+      out += "TZif";
+      out.push_back(version);
       out.append(15, '\0');
-      for (const std::uint32_t count : {0u, 0u, 0u, 1u, 2u, 8u}) put(count, 4);  // isut … charcnt
-      put(static_cast<std::uint64_t>(transition), timeBytes);
-      put(typeIndex, 1);
+      for (const std::size_t count :
+           {isUt.size(), isStd.size(), std::size_t{0}, transitions.size(), std::size_t{2}, std::size_t{8}})
+        put(count, 4);
+      for (const std::int64_t time : transitions) put(static_cast<std::uint64_t>(time), timeBytes);
+      for (std::size_t i = 0; i < transitions.size(); ++i) put(typeIndex, 1);
       for (const std::uint32_t offset : {0u, 3600u}) {
         put(offset, 4);
         put(0, 1);                    // not daylight-saving time
         put(offset == 0 ? 0 : 4, 1);  // the abbreviation
       }
-      out += std::string("UTC\0CET\0", 8);
+      out += std::string("UTC\0CET\0", 8) + isStd + isUt;
     };
     block(4);
+    if (version == '\0') return out;
     block(8);
     return out + footer;
   }
@@ -205,15 +213,27 @@ TEST(ZoneRules, ReadsAMinimalFile) {
   EXPECT_EQ(rules->UtcOffsetSeconds(1'000'000'000), 3600);  // the footer after it
   TzifFile withoutRule;
   withoutRule.footer = "\n\n";
-  ASSERT_TRUE(ZoneRules::FromTzif(withoutRule.Bytes()));
-  EXPECT_EQ(ZoneRules::FromTzif(withoutRule.Bytes())->UtcOffsetSeconds(1'000'000'000), 3600);  // the last type
+  const std::optional<ZoneRules> lastType = ZoneRules::FromTzif(withoutRule.Bytes());
+  ASSERT_TRUE(lastType);
+  EXPECT_EQ(lastType->UtcOffsetSeconds(1'000'000'000), 3600);  // the last type without a rule
+  TzifFile version1;
+  version1.version = '\0';
+  version1.transitions = {-1};  // 32 bits, two's complement
+  const std::optional<ZoneRules> old = ZoneRules::FromTzif(version1.Bytes());
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->UtcOffsetSeconds(-2), 0);
+  EXPECT_EQ(old->UtcOffsetSeconds(-1), 3600);
+  TzifFile indicators;  // type 1's transitions in UT, and so in standard time
+  indicators.isStd = std::string("\0\1", 2);
+  indicators.isUt = std::string("\0\1", 2);
+  EXPECT_TRUE(ZoneRules::FromTzif(indicators.Bytes()));
 }
 
 TEST(ZoneRules, RefusesDamagedFiles) {
   const std::string good = TzifFile{}.Bytes();
   // The counts of a header at 20 + 4 i (i = 3 the transitions, 4 the types, 5 the
-  // abbreviations' bytes), each the low byte at 23 + 4 i; the 64-bit block's header
-  // after the 44 bytes of the first and its 25 of data.
+  // abbreviations' bytes), each with its low byte at 23 + 4 i; the 64-bit block's
+  // header after the 44 bytes of the first and its 25 of data.
   constexpr std::size_t SecondHeader = 69;
   const auto changed = [&](std::size_t at, char byte) {
     std::string bytes = good;
@@ -222,6 +242,17 @@ TEST(ZoneRules, RefusesDamagedFiles) {
   };
   TzifFile badIndex;
   badIndex.typeIndex = 2;
+  TzifFile unordered;
+  unordered.transitions = {0, 0};
+  TzifFile utButNotStandard;
+  utButNotStandard.isStd = std::string("\0\0", 2);
+  utButNotStandard.isUt = std::string("\0\1", 2);
+  TzifFile utWithoutStandard;
+  utWithoutStandard.isUt = std::string("\0\1", 2);
+  TzifFile badIndicator;
+  badIndicator.isStd = std::string("\0\2", 2);
+  TzifFile version1;
+  version1.version = '\0';
   struct Case {
     const char* what;
     std::string bytes;
@@ -236,6 +267,11 @@ TEST(ZoneRules, RefusesDamagedFiles) {
       {"versions that differ", changed(SecondHeader + 4, '3')},
       {"no local time types", changed(39, '\0')},
       {"a type index beyond the types", badIndex.Bytes()},
+      {"transitions out of order", unordered.Bytes()},
+      {"a UT transition time that is no standard time", utButNotStandard.Bytes()},
+      {"UT indicators without standard ones", utWithoutStandard.Bytes()},
+      {"an indicator neither 0 nor 1", badIndicator.Bytes()},
+      {"bytes after a version 1 file", version1.Bytes() + "x"},
       {"a footer without its newline", good.substr(0, good.size() - 1)},
       {"a footer that is no rule", good.substr(0, good.size() - 7) + "\nCET\n"},
       {"bytes after the footer", good + "x"},
