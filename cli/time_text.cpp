@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "cli/zone_rules.h"
+
 namespace cli {
 
 namespace {

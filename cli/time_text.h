@@ -6,9 +6,10 @@
 #include <string>
 
 #include "astro/time.h"
-#include "cli/zone_rules.h"
 
 namespace cli {
+
+class ZoneRules;
 
 // A calendar day and a time of that day, decimal hours in [0, 24).
 struct ClockInstant {

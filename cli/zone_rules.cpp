@@ -23,7 +23,9 @@ constexpr std::int64_t SecondsPer400Years = 146'097 * SecondsPerDay;
 // offset of at most 24:59:59 and an hour of daylight-saving time.
 constexpr std::int32_t LeastOffset = -89'999;
 constexpr std::int32_t GreatestOffset = 93'599;
-// The most hours of a rule's time of day in RFC 8536's extension of POSIX.
+// The most hours of an offset in a TZ string (POSIX), and of a rule's time of day
+// there (RFC 8536's extension of POSIX: −167 … 167 h).
+constexpr int MostOffsetHours = 24;
 constexpr int MostRuleHours = 167;
 // No zone file comes near this; a larger file is no zone file.
 constexpr std::size_t MostZoneFileBytes = 1 << 20;
@@ -167,8 +169,6 @@ class TzText {
   std::string_view text_;
 };
 
-// POSIX offsets: hours 0 … 24; a rule's time of day: RFC 8536's −167 … 167 hours.
-constexpr int MostOffsetHours = 24;
 constexpr std::int32_t DefaultChangeSeconds = 2 * SecondsPerHour;  // 02:00 local time
 
 std::optional<PosixZoneRule::Change> ParseChange(TzText& text) {
