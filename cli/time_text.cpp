@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
+#include <utility>
 
-#include <date/tz.h>
+#include "cli/zone_rules.h"
 
 namespace cli {
 
@@ -130,21 +130,16 @@ std::string ClockText(long double hours) {
 }
 
 std::optional<OutputClock> OutputClock::OfZone(const std::string& name) {
-  try {
-    return OutputClock(date::locate_zone(name));
-  } catch (const std::exception&) {
-    return std::nullopt;  // no such zone, or no database to look in
-  }
+  std::optional<ZoneRules> rules = ReadSystemZone(name);
+  if (!rules) return std::nullopt;
+  return OutputClock(name, std::make_shared<const ZoneRules>(std::move(*rules)));
 }
-
-std::string OutputClock::ZoneName() const { return zone_ != nullptr ? std::string(zone_->name()) : std::string(); }
 
 long double OutputClock::UtcOffsetHours(long double julianDate) const {
   if (zone_ == nullptr) return ProgramClockOffsetHours;
   const long double instant = std::clamp(julianDate, FirstZoneInstant, LastZoneInstant);
   const auto seconds = static_cast<std::int64_t>(std::floor((instant - UnixEpochDay + 0.5L) * 86'400.0L));
-  const date::sys_info info = zone_->get_info(date::sys_seconds{std::chrono::seconds{seconds}});
-  return static_cast<long double>(info.offset.count()) / 3600.0L;
+  return static_cast<long double>(zone_->UtcOffsetSeconds(seconds)) / 3600.0L;
 }
 
 long double OutputClock::HoursOnDate(long double programClockHours, long double julianDate) const {

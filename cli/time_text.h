@@ -1,16 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "astro/time.h"
 
-namespace date {
-class time_zone;
-}
-
 namespace cli {
+
+class ZoneRules;
 
 // A calendar day and a time of that day, decimal hours in [0, 24).
 struct ClockInstant {
@@ -62,17 +61,17 @@ class OutputClock {
  public:
   OutputClock() = default;  // the program's clock
 
-  // The zone of that IANA name ("Asia/Tokyo", "UTC"); nothing where the database
-  // has no such zone or cannot be read.
+  // The zone of that IANA name ("Asia/Tokyo", "Japan", "UTC"), its file read once
+  // here; nothing where the database has no such zone or its file cannot be read.
   static std::optional<OutputClock> OfZone(const std::string& name);
 
   bool IsZone() const { return zone_ != nullptr; }
-  // The zone's name; empty for the program's clock.
-  std::string ZoneName() const;
+  // The zone's name as given; empty for the program's clock.
+  const std::string& ZoneName() const { return name_; }
 
   // The clock's offset from UT at the instant of a Julian date, hours: 1 for the
   // program's clock. Beyond the years 1 … 9999 the zone's rules of the nearer end
-  // of that range hold (the database knows no other).
+  // of that range hold.
   long double UtcOffsetHours(long double julianDate) const;
 
   // A time of the program's clock, decimal hours since 0 h (UT + 1 h) of a date,
@@ -82,8 +81,10 @@ class OutputClock {
   long double HoursOnDate(long double programClockHours, long double julianDate) const;
 
  private:
-  explicit OutputClock(const date::time_zone* zone) : zone_(zone) {}
-  const date::time_zone* zone_ = nullptr;  // owned by the database, which lives as long as the program
+  OutputClock(std::string name, std::shared_ptr<const ZoneRules> zone)
+      : name_(std::move(name)), zone_(std::move(zone)) {}
+  std::string name_;
+  std::shared_ptr<const ZoneRules> zone_;  // shared by the copies of the clock, never changed
 };
 
 }  // namespace cli

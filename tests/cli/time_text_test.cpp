@@ -55,22 +55,55 @@ TEST(OutputClock, ZoneTimesOnTheDate) {
   EXPECT_FALSE(program.IsZone());
   EXPECT_EQ(tokyo->ZoneName(), "Asia/Tokyo");
 
-  const long double winter = 2453361.5L;  // 22.12.2004, 0 h UT
-  const long double summer = 2453177.5L;  // 21.6.2004, 0 h UT
+  const long double winter = 2453361.5L;      // 22.12.2004, 0 h UT
+  const long double summer = 2453177.5L;      // 21.6.2004, 0 h UT
+  const long double summer2100 = 2488250.5L;  // 1.7.2100, 0 h UT: the rule after the table's last change
   struct Case {
     const OutputClock& clock;
     long double julianDate;
     double offset;
   };
   const Case cases[] = {
-      {program, winter, 1.0}, {program, summer, 1.0}, {*utc, winter, 0.0},   {*tokyo, winter, 9.0},
-      {*berlin, winter, 1.0}, {*berlin, summer, 2.0}, {*berlin, 1e11L, 1.0},  // beyond 9999: the last rules
+      {program, winter, 1.0},
+      {program, summer, 1.0},
+      {*utc, winter, 0.0},
+      {*tokyo, winter, 9.0},
+      {*berlin, winter, 1.0},
+      {*berlin, summer, 2.0},
+      {*berlin, summer2100, 2.0},
+      {*berlin, 1e11L, 1.0},               // beyond 9999: the rules of its end, in winter
+      {*berlin, -1e11L, 3208.0 / 3600.0},  // before the year 1: Berlin's local mean time, 0:53:28
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clock.ZoneName() + " " + std::to_string(static_cast<double>(c.julianDate)));
     EXPECT_EQ(static_cast<double>(c.clock.UtcOffsetHours(c.julianDate)), c.offset);
     EXPECT_EQ(static_cast<double>(c.clock.HoursOnDate(8.5L, c.julianDate)), 8.5 + c.offset - 1.0);
   }
+}
+
+// A zone name becomes a path under the zone folder: only names inside it that lead to
+// a zone file are zones, and the name stays as it was typed.
+TEST(OutputClock, ZoneNames) {
+  const char* const zones[] = {
+      "Asia/Tokyo", "Japan", "US/Eastern", "UTC", "Etc/UTC", "Etc/GMT+9", "America/Port-au-Prince"};
+  for (const char* name : zones) {
+    const std::optional<OutputClock> clock = OutputClock::OfZone(name);
+    ASSERT_TRUE(clock) << name;
+    EXPECT_EQ(clock->ZoneName(), name);
+  }
+  const char* const notZones[] = {
+      "../../etc/localtime",
+      "/usr/share/zoneinfo/UTC",
+      "Asia//Tokyo",
+      "Asia/./Tokyo",
+      "Asia/Tokyo/",
+      "Asia",
+      "zone.tab",     // no name of a zone
+      "leapseconds",  // a file of the folder that is no zone file
+      "right/UTC",    // a clock that counts leap seconds
+      "asia/tokyo",
+  };
+  for (const char* name : notZones) EXPECT_FALSE(OutputClock::OfZone(name)) << name;
 }
 
 TEST(ClockInstantOfJulianDate, InvertsJulianDateOnTheClock) {
