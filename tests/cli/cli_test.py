@@ -664,6 +664,8 @@ def case_early_tracks():
 # The picture program as built beside the calculator, and the version of both.
 PICTURE_PROGRAM = os.environ["SONNENPFAD_PICTURE_PROGRAM"]
 VERSION = os.environ["SONNENPFAD_VERSION"]
+# Whether the calculator links the C++ runtime in (all builds but the sanitizers').
+OWN_RUNTIME = os.environ["SONNENPFAD_CLI_OWN_RUNTIME"] == "ON"
 
 
 def loaded_libraries(*arguments, cwd=None):
@@ -680,6 +682,12 @@ def loaded_libraries(*arguments, cwd=None):
 def case_toolkit_only_for_pictures():
     linked = subprocess.run(["ldd", CLI], capture_output=True, text=True, check=True).stdout
     check("libQt6" not in linked, f"the calculator links the toolkit:\n{linked}")
+    # Where it has its own C++ runtime, it starts with the C library alone: no shared
+    # C++ library, whose loading would cost more than the default walk.
+    if OWN_RUNTIME:
+        names = {line.split()[0] for line in linked.splitlines() if line.strip()}
+        check(names <= {"linux-vdso.so.1", "libm.so.6", "libc.so.6", "/lib64/ld-linux-x86-64.so.2"},
+              f"the calculator links more than the C library:\n{linked}")
     with tempfile.TemporaryDirectory() as folder:
         for arguments in (("walk",), ("walk", "--json", "--track", os.path.join(folder, "weg.gpx")), ("sun",),
                           ("atlas", "--lat-step", "60", "--lon-step", "120")):
