@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/program_paths.h"
+#include "cli/options.h"
 #include "cli/picture_program.h"
 #include "cli/run.h"
 
@@ -16,10 +17,11 @@ int main(int argc, char** argv) {
   // program keeps the setting across the hand-over.
   std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const cli::Command command = cli::ParseCommandLine(arguments);
   // The pictures' toolkit is started only when a picture is asked for.
-  if (cli::DrawsPicture(arguments)) {
+  if (cli::DrawsPicture(command)) {
     return cli::HandOverToPictureProgram(cli::PictureProgramPath(base::RunningExecutablePath()),
                                          std::span<char* const>(argv, static_cast<std::size_t>(argc)), std::cerr);
   }
-  return cli::Run(arguments, std::cout, std::cerr, {}, &std::cin);
+  return cli::Run(command, std::cout, std::cerr, {}, &std::cin);
 }

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include "base/message_text.h"
-#include "cli/options.h"
 #include "cli/run.h"
 
 namespace cli {
@@ -36,8 +35,7 @@ std::string PictureProgramPath(std::string_view executablePath) {
   return (folder / SONNENPFAD_PICTURE_PROGRAM_FROM_BIN).lexically_normal().string();
 }
 
-bool DrawsPicture(std::span<const std::string_view> arguments) {
-  const Command command = ParseCommandLine(arguments);
+bool DrawsPicture(const Command& command) {
   if (const auto* walk = std::get_if<WalkOptions>(&command)) return walk->picture.Requested();
   if (const auto* atlas = std::get_if<AtlasOptions>(&command)) return atlas->picture.Requested();
   return false;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli/options.h"
+
 namespace cli {
 
 // The calculator draws its pictures with the window program's toolkit, which it
@@ -28,9 +30,9 @@ inline constexpr std::string_view CalculatorVersionOption = "--calculator-versio
 // folder.
 std::string PictureProgramPath(std::string_view executablePath);
 
-// Whether the arguments after the program's name are a valid call that draws a
-// picture: walk with --png or --bmp, atlas with --png.
-bool DrawsPicture(std::span<const std::string_view> arguments);
+// Whether a parsed command line is a valid call that draws a picture: walk with
+// --png or --bmp, atlas with --png.
+bool DrawsPicture(const Command& command);
 
 // Replaces the calculator by the picture program at path, started with argv (the
 // calculator's own, its name first) and the version in front of the arguments.

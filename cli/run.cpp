@@ -194,7 +194,11 @@ void Complain(std::ostream& err, std::string_view message) { err << ProgramName 
 
 int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
         const PictureFactories& pictures, std::istream* in) {
-  const Command command = ParseCommandLine(arguments);
+  return Run(ParseCommandLine(arguments), out, err, pictures, in);
+}
+
+int Run(const Command& command, std::ostream& out, std::ostream& err, const PictureFactories& pictures,
+        std::istream* in) {
   if (const auto* error = std::get_if<UsageError>(&command)) {
     Complain(err, error->message);
     return ExitUsage;

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "cli/options.h"
 #include "cli/walk_pictures.h"
 
 namespace cli {
@@ -27,5 +28,9 @@ void Complain(std::ostream& err, std::string_view message);
 // without them they are refused. in is the standard input of `walks --input -`.
 int Run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
         const PictureFactories& pictures = {}, std::istream* in = nullptr);
+
+// The same for a command line already parsed (ParseCommandLine).
+int Run(const Command& command, std::ostream& out, std::ostream& err, const PictureFactories& pictures,
+        std::istream* in);
 
 }  // namespace cli
