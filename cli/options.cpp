@@ -1139,6 +1139,9 @@ std::int64_t GridAxis::Count() const {
   // A quotient within 1e-9 of a whole number counts as that number, so that 180° in
   // steps of 0.1° are 1800 cells although 0.1 has no exact binary form.
   const long double cells = (to - from) / step;
+  // Tiny steps give quotients far beyond 64 bits; every count past the atlas's limit
+  // is refused alike, so they all count as one past it.
+  if (!(cells <= static_cast<long double>(MaxAtlasWalks))) return MaxAtlasWalks + 1;
   const long double whole = std::nearbyint(cells);
   return static_cast<std::int64_t>(std::fabs(cells - whole) <= 1e-9L * cells ? whole : std::floor(cells));
 }

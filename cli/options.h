@@ -109,6 +109,7 @@ struct GridAxis {
   long double from;  // degrees
   long double to;    // degrees, > from
   long double step;  // degrees, > 0
+  // The number of whole cells, at most MaxAtlasWalks + 1 (any larger grid is refused).
   std::int64_t Count() const;
   long double Middle(std::int64_t cell) const { return from + (static_cast<long double>(cell) + 0.5L) * step; }
 };

@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (const auto* atlas = std::get_if<cli::AtlasOptions>(&command)) {
     // Every start place of the grid lies strictly between the poles.
     const std::int64_t cells = atlas->latitudes.Count();
-    if (cells < 1 || atlas->longitudes.Count() < 1) std::abort();
+    const std::int64_t lonCells = atlas->longitudes.Count();
+    if (cells < 1 || lonCells < 1 || cells > cli::MaxAtlasWalks / lonCells) std::abort();
     if (!(atlas->latitudes.Middle(0) > -90.0L && atlas->latitudes.Middle(cells - 1) < 90.0L)) std::abort();
   }
   return 0;
