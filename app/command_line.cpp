@@ -1,80 +1,46 @@
 #include "app/command_line.h"
 
-#include <algorithm>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "cmdline/help_layout.h"
+#include "cmdline/split.h"
 
 namespace app {
 
 namespace {
 
-// How an option is written: alone, or with its value after it ("--tempo 4") or after
-// an equals sign ("--tempo=4").
-enum class ValueKind { Flag, Pace };
+constexpr std::string_view ProgramName = "sonnenpfad";
 
-// Stores an option in call, with its value (empty for a flag); returns why the value
-// cannot be used, or nothing.
-using Take = std::optional<std::string> (*)(ProgramCall& call, std::string_view value);
+// The program's options, each its index in Options.
+enum class OptionKey : std::size_t { Tempo, WorldMap, Version, Help };
 
-// One option of the command line and its lines in the help.
-struct OptionEntry {
-  std::string_view name;
-  std::string_view shortName{};  // empty: none
-  ValueKind kind;
-  std::string_view valueName{};  // how the help writes the value, for an option with one
-  // German; its lines are broken as the help shows them, each within the terminal's
-  // 80 columns once it is indented to DescriptionColumn.
-  std::string_view help;
-  Take take = nullptr;
-};
+constexpr std::size_t KeyOf(OptionKey key) { return static_cast<std::size_t>(key); }
 
-constexpr std::string_view HelpOption = "--help";
-
-// The column in which the help's descriptions of the options start; an option
-// written wider than that gets two blanks before its description.
-constexpr std::size_t DescriptionColumn = 16;
-
-std::optional<std::string> TakePace(ProgramCall& call, std::string_view value) {
-  const std::optional<long double> pace = ParsePace(value);
-  if (!pace) return "erwartet wird eine Zahl ab 0.125 oder max";
-  call.pace = *pace;
-  return std::nullopt;
-}
-
-std::optional<std::string> TakeWorldMap(ProgramCall& call, std::string_view /*value*/) {
-  call.worldMap = true;
-  return std::nullopt;
-}
-
-std::optional<std::string> TakeVersion(ProgramCall& call, std::string_view /*value*/) {
-  call.version = true;
-  return std::nullopt;
-}
-
-std::optional<std::string> TakeHelp(ProgramCall& call, std::string_view /*value*/) {
-  call.help = true;
-  return std::nullopt;
-}
-
-constexpr OptionEntry Options[] = {
-    {.name = "--tempo",
-     .kind = ValueKind::Pace,
+constexpr cmdline::Option Options[] = {
+    {.key = KeyOf(OptionKey::Tempo),
+     .name = "--tempo",
      .valueName = "H",
-     .help = "Tempo der Wanderung in gewanderten Stunden je Sekunde: eine Zahl\n"
-             "ab 0.125 (auch mit Dezimalkomma) oder max, ein Schritt je\n"
-             "Millisekunde; ohne die Option 1. Das Tempo gilt für alle\n"
-             "Wanderungen.",
-     .take = TakePace},
-    {.name = "--world-map",
-     .kind = ValueKind::Flag,
-     .help = "zeigt jeden Weg auf der Weltkarte, auf den Weg zugeschnitten;\n"
-             "die Bildkarte UmgebungEssenk.jpg gilt weiter, wo sie passt.",
-     .take = TakeWorldMap},
-    {.name = "--version", .kind = ValueKind::Flag, .help = "zeigt die Version des Programms", .take = TakeVersion},
-    {.name = HelpOption, .shortName = "-h", .kind = ValueKind::Flag, .help = "diese Hilfe", .take = TakeHelp},
+     .help = "Tempo der Wanderung in gewanderten Stunden je Sekunde: eine Zahl ab 0.125 (auch mit Dezimalkomma) oder "
+             "max, ein Schritt je Millisekunde; ohne die Option 1. Das Tempo gilt für alle Wanderungen."},
+    {.key = KeyOf(OptionKey::WorldMap),
+     .name = "--world-map",
+     .help = "zeigt jeden Weg auf der Weltkarte, auf den Weg zugeschnitten; die Bildkarte UmgebungEssenk.jpg gilt "
+             "weiter, wo sie passt."},
+    {.key = KeyOf(OptionKey::Version), .name = "--version", .help = "zeigt die Version des Programms"},
+    {.key = KeyOf(OptionKey::Help), .name = "--help", .shortName = "-h", .help = "diese Hilfe"},
 };
+
+constexpr const cmdline::Option& Entry(OptionKey key) { return Options[KeyOf(key)]; }
+
+// The program's options stand alone, each in its own argument, and a value follows
+// its option whatever it looks like: the program takes no other arguments.
+constexpr cmdline::Grammar ProgramGrammar{
+    .shortOptionGroups = false, .valuesUnlikeOptions = false, .endOfOptions = false};
+
+// The help's descriptions start in this column, two blanks after a wider option.
+constexpr cmdline::HelpLayout Layout{.descriptionColumn = 16, .gap = 2};
 
 constexpr std::string_view About = "Zeigt auf dem ganzen Bildschirm, wohin ein Wanderer kommt, der bei Sonnenaufgang\n"
                                    "aufbricht und immer der Sonne entgegengeht, bis sie untergegangen ist.\n"
@@ -95,80 +61,63 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
-const OptionEntry* FindOption(std::string_view name) {
-  const auto* found = std::find_if(std::begin(Options), std::end(Options), [name](const OptionEntry& option) {
-    return name == option.name || (!option.shortName.empty() && name == option.shortName);
-  });
-  return found == std::end(Options) ? nullptr : found;
-}
-
-// "--tempo H": an option with its value as the help writes it.
-std::string Usage(const OptionEntry& option) {
-  std::string usage(option.name);
-  if (option.kind != ValueKind::Flag) usage.append(" ").append(option.valueName);
-  return usage;
-}
-
-std::string OptionLines(const OptionEntry& option) {
-  std::string lines = "  ";
-  if (!option.shortName.empty()) lines.append(option.shortName).append(", ");
-  lines += Usage(option);
-  lines.append(std::max(DescriptionColumn, lines.size() + 2) - lines.size(), ' ');
-  for (const char c : option.help) {
-    lines.push_back(c);
-    if (c == '\n') lines.append(DescriptionColumn, ' ');
+// Stores an option in call; why its value cannot be used, or nothing.
+std::optional<std::string> Take(ProgramCall& call, const cmdline::Occurrence& typed) {
+  switch (static_cast<OptionKey>(typed.option->key)) {
+    case OptionKey::Tempo: {
+      const std::optional<long double> pace = ParsePace(typed.value);
+      if (!pace) return "erwartet wird eine Zahl ab 0.125 oder max";
+      call.pace = *pace;
+      break;
+    }
+    case OptionKey::WorldMap: call.worldMap = true; break;
+    case OptionKey::Version: call.version = true; break;
+    case OptionKey::Help: call.help = true; break;
   }
-  return lines + "\n";
-}
-
-// The first problem of one argument, or nothing; i moves past a value that follows
-// its option as the next argument.
-std::optional<std::string> ReadArgument(std::span<const std::string_view> arguments, std::size_t& i,
-                                        ProgramCall& call) {
-  const std::string_view argument = arguments[i];
-  const std::size_t equals = argument.starts_with("--") ? argument.find('=') : std::string_view::npos;
-  const std::string_view name = argument.substr(0, equals);
-  const OptionEntry* option = FindOption(name);
-  if (option == nullptr)
-    return (argument.starts_with('-') ? "unbekannte Option " : "unerwartetes Argument ") + Quoted(argument) + " (" +
-           std::string(HelpOption) + " zeigt die Aufrufe)";
-  std::string_view value;
-  if (option->kind == ValueKind::Flag) {
-    if (equals != std::string_view::npos) return std::string(name) + " erwartet keinen Wert";
-  } else if (equals != std::string_view::npos) {
-    value = argument.substr(equals + 1);
-  } else if (i + 1 < arguments.size()) {
-    value = arguments[++i];
-  } else {
-    return std::string(name) + ": Wert fehlt";
-  }
-  if (std::optional<std::string> reason = option->take(call, value))
-    return std::string(name) + " " + Quoted(value) + ": " + *reason;
   return std::nullopt;
+}
+
+std::string ProblemText(const cmdline::SplitProblem& problem) {
+  using Kind = cmdline::SplitProblem::Kind;
+  switch (problem.kind) {
+    case Kind::UnwantedValue: return problem.name + " erwartet keinen Wert";
+    case Kind::MissingValue: return problem.name + ": Wert fehlt";
+    case Kind::UnknownOption:
+    case Kind::StrayArgument:
+    case Kind::ArgumentAfterEnd: break;
+  }
+  return (problem.argument.starts_with('-') ? "unbekannte Option " : "unerwartetes Argument ") +
+         Quoted(problem.argument) + " (" + std::string(Entry(OptionKey::Help).name) + " zeigt die Aufrufe)";
 }
 
 }  // namespace
 
 ProgramCall ReadCommandLine(std::span<const std::string_view> arguments) {
   ProgramCall call;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (std::optional<std::string> error = ReadArgument(arguments, i, call)) {
-      call.error = std::move(*error);
-      break;
+  const cmdline::SplitLine line =
+      cmdline::Split(arguments, ProgramGrammar, [](std::string_view typed) { return cmdline::Find(Options, typed); });
+  // The arguments count in their order: a value that cannot be used before a later
+  // problem of the line is the one reported.
+  for (const cmdline::Occurrence& typed : line.options) {
+    if (std::optional<std::string> reason = Take(call, typed)) {
+      call.error = std::string(typed.option->name) + " " + Quoted(typed.value) + ": " + *reason;
+      return call;
     }
   }
+  if (line.problem) call.error = ProblemText(*line.problem);
   return call;
 }
 
 std::string HelpText() {
-  std::string text = "Aufruf: sonnenpfad";
-  for (const OptionEntry& option : Options)
-    if (option.name != HelpOption && option.take != TakeVersion) text += " [" + Usage(option) + "]";
-  text += "\n        sonnenpfad " + std::string(HelpOption) + " | --version\n\n" + std::string(About) + "\n";
-  for (const OptionEntry& option : Options) text += OptionLines(option);
+  const std::string help(Entry(OptionKey::Help).name);
+  const std::string version(Entry(OptionKey::Version).name);
+  std::string text = "Aufruf: " + std::string(ProgramName);
+  for (const OptionKey key : {OptionKey::Tempo, OptionKey::WorldMap}) text += " [" + cmdline::Usage(Entry(key)) + "]";
+  text += "\n        " + std::string(ProgramName) + " " + help + " | " + version + "\n\n" + std::string(About) + "\n";
+  for (const cmdline::Option& option : Options) text += cmdline::OptionLines(option, Layout);
   return text + "\n" + std::string(KeysAndStatus);
 }
 
-std::string VersionText() { return std::string("sonnenpfad ") + SONNENPFAD_VERSION + "\n"; }
+std::string VersionText() { return cmdline::VersionLine(ProgramName); }
 
 }  // namespace app
