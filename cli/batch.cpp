@@ -16,8 +16,10 @@
 
 #include "base/message_text.h"
 #include "cli/batch_table.h"
+#include "cli/option_values.h"
 #include "cli/report_writers.h"
 #include "cli/run.h"
+#include "cli/walk_checks.h"
 #include "cli/walk_runner.h"
 
 namespace cli {
@@ -26,43 +28,58 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The walk command's option for each of a row's values, and the column it comes from.
-struct ValueOption {
-  std::string_view option;
+// A row's walk, its values read and accepted.
+struct RowWalk {
+  journey::JourneyParameters journey;
+  long double maxHours = DefaultMaxHours;
+};
+
+// Each of a row's values: its column, its cell, how it is written, where it goes in
+// the walk and the walk command's check of it (after the values before it).
+struct RowValue {
   std::string_view column;
-  std::string BatchRow::*value;
-};
-constexpr ValueOption ValueOptions[] = {
-    {"--lat", "lat", &BatchRow::lat},    {"--lon", "lon", &BatchRow::lon},
-    {"--date", "date", &BatchRow::date}, {"--speed", "speed", &BatchRow::speed},
-    {"--step", "step", &BatchRow::step}, {"--max-hours", "max_hours", &BatchRow::maxHours},
+  std::string BatchRow::*cell;
+  ValueKind kind;
+  void (*put)(RowWalk& walk, const Value& value);
+  std::optional<Refusal> (*check)(const RowWalk& walk);
 };
 
-// The walk command's message about a value, with the column's name in place of the
-// option's: "lat 95: …".
-std::string ColumnMessage(std::string message) {
-  for (const ValueOption& value : ValueOptions) {
-    const std::string_view option = value.option;
-    if (message.starts_with(option) && message.size() > option.size() &&
-        (message[option.size()] == ' ' || message[option.size()] == ':'))
-      return std::string(value.column) + message.substr(option.size());
-  }
-  return message;
-}
+long double RealOf(const Value& value) { return std::get<long double>(value); }
 
-// The row's values read and checked as `walk --lat=… --lon=… …` reads them; an empty
-// max_hours is the default.
-std::variant<WalkOptions, std::string> WalkOfRow(const BatchRow& row) {
-  std::vector<std::string> texts = {"walk"};
-  for (const ValueOption& value : ValueOptions) {
-    const std::string& text = row.*value.value;
-    if (value.value == &BatchRow::maxHours && text.empty()) continue;
-    texts.push_back(std::string(value.option) + "=" + text);
+// In the order in which the walk command reads and checks its options.
+constexpr RowValue RowValues[] = {
+    {"lat", &BatchRow::lat, ValueKind::Real, [](RowWalk& w, const Value& v) { w.journey.latitudeDeg = RealOf(v); },
+     [](const RowWalk& w) { return LatitudeRefusal(w.journey.latitudeDeg); }},
+    {"lon", &BatchRow::lon, ValueKind::Real, [](RowWalk& w, const Value& v) { w.journey.longitudeDeg = RealOf(v); },
+     [](const RowWalk& w) { return LongitudeRefusal(w.journey.longitudeDeg); }},
+    {"date", &BatchRow::date, ValueKind::Date,
+     [](RowWalk& w, const Value& v) { w.journey.date = std::get<astro::DateRec>(v); },
+     [](const RowWalk& w) { return DateRefusal(w.journey.date); }},
+    {"speed", &BatchRow::speed, ValueKind::Real, [](RowWalk& w, const Value& v) { w.journey.speed = RealOf(v); },
+     [](const RowWalk& w) { return SpeedRefusal(w.journey.speed); }},
+    {"step", &BatchRow::step, ValueKind::Real, [](RowWalk& w, const Value& v) { w.journey.stepLength = RealOf(v); },
+     [](const RowWalk& w) { return StepRefusal(w.journey.stepLength, w.journey.speed); }},
+    {"max_hours", &BatchRow::maxHours, ValueKind::Real, [](RowWalk& w, const Value& v) { w.maxHours = RealOf(v); },
+     [](const RowWalk& w) { return MaxHoursRefusal(w.maxHours, w.journey.stepLength, w.journey.speed); }},
+};
+
+// The row's values read and checked as the walk command reads and checks its
+// options: every value read in the columns' order, then each checked; the first
+// problem, named by its column ("lat 95: …"), is the result. An empty max_hours is
+// the default.
+std::variant<RowWalk, std::string> WalkOfRow(const BatchRow& row) {
+  RowWalk walk;
+  for (const RowValue& value : RowValues) {
+    const std::string& text = row.*value.cell;
+    if (value.cell == &BatchRow::maxHours && text.empty()) continue;
+    const Reading reading = ReadValue(value.kind, text);
+    if (const auto* refusal = std::get_if<Refusal>(&reading)) return RefusalMessage(value.column, text, *refusal);
+    value.put(walk, std::get<Value>(reading));
   }
-  const std::vector<std::string_view> arguments(texts.begin(), texts.end());
-  Command command = ParseCommandLine(arguments);
-  if (auto* error = std::get_if<UsageError>(&command)) return ColumnMessage(std::move(error->message));
-  return std::get<WalkOptions>(std::move(command));
+  for (const RowValue& value : RowValues) {
+    if (auto refusal = value.check(walk)) return RefusalMessage(value.column, row.*value.cell, *refusal);
+  }
+  return walk;
 }
 
 // Keeps a walk's path for a picture: the start, then a point wherever the walker has
@@ -90,34 +107,6 @@ class PathKeeper final : public TrackSink {
   bool lastKept_ = true;
 };
 
-// The leaves of a walk's JSON object in order, their names joined by "_"; the
-// summary lines are left out.
-void Flatten(const Json& json, const std::string& prefix, std::vector<std::pair<std::string, const Json*>>& leaves) {
-  for (const auto& [key, value] : json.items()) {
-    if (prefix.empty() && key == "summary") continue;
-    const std::string name = prefix.empty() ? key : prefix + "_" + key;
-    if (value.is_object()) {
-      Flatten(value, name, leaves);
-    } else {
-      leaves.emplace_back(name, &value);
-    }
-  }
-}
-
-std::vector<std::pair<std::string, const Json*>> Leaves(const Json& json) {
-  std::vector<std::pair<std::string, const Json*>> leaves;
-  Flatten(json, "", leaves);
-  return leaves;
-}
-
-// A leaf as a CSV cell: numbers and truth values as the JSON writes them, texts as
-// they are, null empty.
-std::string LeafCell(const Json& leaf) {
-  if (leaf.is_null()) return {};
-  if (leaf.is_string()) return CsvCell(leaf.get<std::string>());
-  return leaf.dump();
-}
-
 std::string InputCells(const BatchRow& row) {
   std::string cells = std::to_string(row.index);
   for (const std::string* value : {&row.lat, &row.lon, &row.date, &row.speed, &row.step})
@@ -126,30 +115,28 @@ std::string InputCells(const BatchRow& row) {
 }
 
 // Without a walk, the result's cells are left empty.
-std::string CsvText(const BatchRow& row, const Json* walk, const std::string& error, const OutputClock& clock) {
-  std::string text = InputCells(row);
-  if (walk != nullptr) {
-    for (const auto& leaf : Leaves(*walk)) text.append(",").append(LeafCell(*leaf.second));
-  } else {
-    text.append(Leaves(WalkJson(WalkOutcome{}, DefaultMaxHours, clock)).size(), ',');
-  }
-  return text.append(",").append(CsvCell(error)).append("\n");
+std::string CsvText(const BatchRow& row, const WalkOutcome* walk, long double maxHours, const std::string& error,
+                    const OutputClock& clock) {
+  return InputCells(row).append(WalkTableCells(walk, maxHours, clock)).append(",").append(CsvCell(error)).append("\n");
 }
 
-std::string JsonLineText(const BatchRow& row, const Json* walk, const std::string& error) {
+std::string JsonLineText(const BatchRow& row, const WalkOutcome* walk, long double maxHours, const std::string& error,
+                         const OutputClock& clock) {
   Json line = {{"index", row.index}};
   if (walk != nullptr) {
-    line.update(*walk);
+    line.update(WalkJson(*walk, maxHours, clock));
   } else {
     line["error"] = error;
   }
   return line.dump() + "\n";
 }
 
-std::string ResultText(const BatchRow& row, const Json* walk, const std::string& error, const BatchFormat& format) {
+// The text of a row's result; without a walk, that of its error.
+std::string ResultText(const BatchRow& row, const WalkOutcome* walk, long double maxHours, const std::string& error,
+                       const BatchFormat& format) {
   switch (format.output) {
-    case BatchOutput::Csv: return CsvText(row, walk, error, format.clock);
-    case BatchOutput::JsonLines: return JsonLineText(row, walk, error);
+    case BatchOutput::Csv: return CsvText(row, walk, maxHours, error, format.clock);
+    case BatchOutput::JsonLines: return JsonLineText(row, walk, maxHours, error, format.clock);
     case BatchOutput::None: return {};
   }
   return {};
@@ -159,29 +146,26 @@ std::string ResultText(const BatchRow& row, const Json* walk, const std::string&
 
 std::string BatchCsvHeader(const OutputClock& clock) {
   std::string header = "index";
-  for (const ValueOption& value : ValueOptions)
-    if (value.value != &BatchRow::maxHours) header.append(",").append(value.column);
-  for (const auto& leaf : Leaves(WalkJson(WalkOutcome{}, DefaultMaxHours, clock)))
-    header.append(",").append(leaf.first);
-  return header + ",error\n";
+  for (const RowValue& value : RowValues)
+    if (value.cell != &BatchRow::maxHours) header.append(",").append(value.column);
+  return header + WalkTableHeader(clock) + ",error\n";
 }
 
 BatchResult ComputeBatchRow(const BatchRow& row, const BatchFormat& format) {
   BatchResult result;
   result.index = row.index;
-  std::variant<WalkOptions, std::string> walk =
-      row.problem.empty() ? WalkOfRow(row) : std::variant<WalkOptions, std::string>(row.problem);
+  std::variant<RowWalk, std::string> walk =
+      row.problem.empty() ? WalkOfRow(row) : std::variant<RowWalk, std::string>(row.problem);
   if (const auto* problem = std::get_if<std::string>(&walk)) {
     result.refusal = row.place + ": " + *problem;
-    result.text = ResultText(row, nullptr, *problem, format);
+    result.text = ResultText(row, nullptr, DefaultMaxHours, *problem, format);
     return result;
   }
-  const WalkOptions& options = std::get<WalkOptions>(walk);
+  const RowWalk& values = std::get<RowWalk>(walk);
   std::optional<PathKeeper> keeper;
   if (format.pathToleranceDeg > 0.0F) keeper.emplace(format.pathToleranceDeg);
-  const WalkOutcome outcome = RunWalk(options.journey, options.maxHours, keeper ? &*keeper : nullptr);
-  const Json json = WalkJson(outcome, options.maxHours, format.clock);
-  result.text = ResultText(row, &json, {}, format);
+  const WalkOutcome outcome = RunWalk(values.journey, values.maxHours, keeper ? &*keeper : nullptr);
+  result.text = ResultText(row, &outcome, values.maxHours, {}, format);
   if (keeper) {
     result.path.points = std::move(*keeper).Finish();
     result.path.distanceKm = static_cast<float>(outcome.state.StepCount * outcome.state.StepLength);

@@ -47,16 +47,6 @@ std::string ExpectedHeader() {
 
 }  // namespace
 
-std::string CsvCell(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 std::variant<BatchTable, std::string> BatchTable::Open(std::istream& in) {
   std::optional<std::string> header = ReadLine(in);
   if (!header) return std::string("die Tabelle ist leer; erwartet wird die Kopfzeile ") + ExpectedHeader();

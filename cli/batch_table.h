@@ -9,12 +9,9 @@
 #include <variant>
 
 #include "cli/batch.h"
+#include "cli/csv_cell.h"
 
 namespace cli {
-
-// CSV text of one cell: as it is, or in double quotes (a quote doubled) where it holds
-// a comma, a quote or a line break.
-std::string CsvCell(std::string_view text);
 
 // A table of walks in CSV: a header line naming the columns lat, lon, date, speed and
 // step, and optionally max_hours, in any order, then one walk per line. Cells are

@@ -1,8 +1,13 @@
 #include "cli/report_writers.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +15,7 @@
 #include "astro/maths.h"
 #include "astro/time.h"
 #include "base/latin1.h"
+#include "cli/csv_cell.h"
 #include "cli/time_text.h"
 
 namespace cli {
@@ -22,11 +28,6 @@ namespace {
 // further digits would not reach anyone; what a reader gets is the double nearest
 // to each extended result, exactly.
 double Real(long double value) { return static_cast<double>(value); }
-
-nlohmann::ordered_json Place(const journey::GeoPosition& position) {
-  return {{"lat_deg", Real(position.Latitude / astro::DegreeFactor)},
-          {"lon_deg", Real(position.Longitude / astro::DegreeFactor)}};
-}
 
 std::string ShortestText(long double value) {
   char text[64];
@@ -103,6 +104,113 @@ std::string InstantText(const SunReport& sun, const OutputClock& clock) {
          OffsetText(offset) + ")";
 }
 
+// The quantities of a walk's report, computed once for all its fields.
+struct WalkReport {
+  const WalkOutcome& walk;
+  long double maxHours;  // hours
+  const OutputClock& clock;
+  long double sunriseJd;  // Julian dates, UT
+  long double sunsetJd;
+};
+
+WalkReport ReportOf(const WalkOutcome& walk, long double maxHours, const OutputClock& clock) {
+  return {walk, maxHours, clock, JulianDateOfClockHours(walk.state.JourneyDate, walk.state.Sunrise),
+          JulianDateOfClockHours(walk.state.JourneyDate, walk.state.Sunset)};
+}
+
+// A field's value as JSON takes it: null, a truth value, a count, a number, a text
+// or a list of texts.
+using ReportValue = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, std::vector<std::string>>;
+
+// One field of a walk's report: its place in the JSON object (the names of the
+// objects it is nested in, then its own; unused names empty) and its value.
+struct ReportField {
+  std::array<std::string_view, 3> path;
+  ReportValue (*value)(const WalkReport& report);
+  bool zoneOnly = false;  // only with a zone's clock
+  bool inTable = true;    // false: left out of a table's row (the summary's lines)
+};
+
+double LatitudeDeg(const journey::GeoPosition& position) { return Real(position.Latitude / astro::DegreeFactor); }
+double LongitudeDeg(const journey::GeoPosition& position) { return Real(position.Longitude / astro::DegreeFactor); }
+
+// Every field of `walk --json` in its order; a table's columns are the same fields
+// with their names joined by "_".
+constexpr ReportField WalkFields[] = {
+    {{"steps"}, [](const WalkReport& r) -> ReportValue { return r.walk.state.StepCount; }},
+    {{"sunrise"},
+     [](const WalkReport& r) -> ReportValue { return Real(r.clock.HoursOnDate(r.walk.state.Sunrise, r.sunriseJd)); }},
+    {{"sunset"},
+     [](const WalkReport& r) -> ReportValue { return Real(r.clock.HoursOnDate(r.walk.state.Sunset, r.sunsetJd)); }},
+    {{"start_azimuth_rad"}, [](const WalkReport& r) -> ReportValue { return Real(r.walk.startAzimuth); }},
+    {{"start_azimuth_deg"},
+     [](const WalkReport& r) -> ReportValue { return Real(r.walk.startAzimuth / astro::DegreeFactor); }},
+    {{"sunset_reached"}, [](const WalkReport& r) -> ReportValue { return r.walk.sunsetReached; }},
+    {{"distance_km"},
+     [](const WalkReport& r) -> ReportValue { return Real(r.walk.state.StepCount * r.walk.state.StepLength); }},
+    {{"hours"},
+     [](const WalkReport& r) -> ReportValue { return Real(r.walk.state.StepCount * r.walk.state.StepHours); }},
+    {{"start", "lat_deg"}, [](const WalkReport& r) -> ReportValue { return LatitudeDeg(r.walk.state.Start); }},
+    {{"start", "lon_deg"}, [](const WalkReport& r) -> ReportValue { return LongitudeDeg(r.walk.state.Start); }},
+    {{"end", "lat_deg"}, [](const WalkReport& r) -> ReportValue { return LatitudeDeg(r.walk.state.Position); }},
+    {{"end", "lon_deg"}, [](const WalkReport& r) -> ReportValue { return LongitudeDeg(r.walk.state.Position); }},
+    {{"great_circle_km"},
+     [](const WalkReport& r) -> ReportValue {
+       const journey::JourneyState& s = r.walk.state;
+       return Real(
+           astro::AngularDistance(s.Start.Longitude, s.Start.Latitude, s.Position.Longitude, s.Position.Latitude) *
+           journey::EarthRadius);
+     }},
+    {{"extremes", "north", "lat_deg"},
+     [](const WalkReport& r) -> ReportValue { return LatitudeDeg(r.walk.state.PathExtremes.North); }},
+    {{"extremes", "north", "lon_deg"},
+     [](const WalkReport& r) -> ReportValue { return LongitudeDeg(r.walk.state.PathExtremes.North); }},
+    {{"extremes", "south", "lat_deg"},
+     [](const WalkReport& r) -> ReportValue { return LatitudeDeg(r.walk.state.PathExtremes.South); }},
+    {{"extremes", "south", "lon_deg"},
+     [](const WalkReport& r) -> ReportValue { return LongitudeDeg(r.walk.state.PathExtremes.South); }},
+    {{"extremes", "east", "lat_deg"},
+     [](const WalkReport& r) -> ReportValue { return LatitudeDeg(r.walk.state.PathExtremes.East); }},
+    {{"extremes", "east", "lon_deg"},
+     [](const WalkReport& r) -> ReportValue { return LongitudeDeg(r.walk.state.PathExtremes.East); }},
+    {{"extremes", "west", "lat_deg"},
+     [](const WalkReport& r) -> ReportValue { return LatitudeDeg(r.walk.state.PathExtremes.West); }},
+    {{"extremes", "west", "lon_deg"},
+     [](const WalkReport& r) -> ReportValue { return LongitudeDeg(r.walk.state.PathExtremes.West); }},
+    {.path = {"summary"},
+     .value = [](const WalkReport& r) -> ReportValue {
+       std::vector<std::string> lines;
+       for (const std::string& line : r.walk.summaryLines) lines.push_back(base::Latin1ToUtf8(line));
+       return lines;
+     },
+     .inTable = false},
+    {{"max_hours"}, [](const WalkReport& r) -> ReportValue { return Real(r.maxHours); }},
+    {{"notice"},
+     [](const WalkReport& r) -> ReportValue {
+       if (r.walk.sunsetReached) return nullptr;
+       return NotSetNotice(r.maxHours);
+     }},
+    {.path = {"zone", "name"},
+     .value = [](const WalkReport& r) -> ReportValue { return r.clock.ZoneName(); },
+     .zoneOnly = true},
+    {.path = {"zone", "utc_offset_hours"},
+     .value = [](const WalkReport& r) -> ReportValue { return Real(r.clock.UtcOffsetHours(r.sunriseJd)); },
+     .zoneOnly = true},
+};
+
+// Whether a report on clock has the field: the zone's only with a zone's clock.
+bool InReport(const ReportField& field, const OutputClock& clock) { return !field.zoneOnly || clock.IsZone(); }
+
+bool InTable(const ReportField& field, const OutputClock& clock) { return field.inTable && InReport(field, clock); }
+
+// A field's value as a table's cell: numbers and truth values as the JSON writes
+// them, texts as CSV cells, null empty.
+std::string TableCell(const ReportValue& value) {
+  if (std::holds_alternative<std::nullptr_t>(value)) return {};
+  if (const auto* text = std::get_if<std::string>(&value)) return CsvCell(*text);
+  return std::visit([](const auto& v) { return nlohmann::ordered_json(v).dump(); }, value);
+}
+
 }  // namespace
 
 std::string NotSetNotice(long double maxHours) {
@@ -118,39 +226,41 @@ void WriteWalkJson(std::ostream& out, const WalkOutcome& walk, long double maxHo
 }
 
 nlohmann::ordered_json WalkJson(const WalkOutcome& walk, long double maxHours, const OutputClock& clock) {
-  const journey::JourneyState& s = walk.state;
-  const journey::PathExtremes& extremes = s.PathExtremes;
-  nlohmann::ordered_json summary = nlohmann::ordered_json::array();
-  for (const std::string& line : walk.summaryLines) summary.push_back(base::Latin1ToUtf8(line));
-  const long double greatCircle =
-      astro::AngularDistance(s.Start.Longitude, s.Start.Latitude, s.Position.Longitude, s.Position.Latitude) *
-      journey::EarthRadius;
-  const long double sunriseJd = JulianDateOfClockHours(s.JourneyDate, s.Sunrise);
-  const long double sunsetJd = JulianDateOfClockHours(s.JourneyDate, s.Sunset);
-  nlohmann::ordered_json json = {
-      {"steps", s.StepCount},
-      {"sunrise", Real(clock.HoursOnDate(s.Sunrise, sunriseJd))},
-      {"sunset", Real(clock.HoursOnDate(s.Sunset, sunsetJd))},
-  };
-  PutAngle(json, "start_azimuth", walk.startAzimuth);
-  json.update(nlohmann::ordered_json{
-      {"sunset_reached", walk.sunsetReached},
-      {"distance_km", Real(s.StepCount * s.StepLength)},
-      {"hours", Real(s.StepCount * s.StepHours)},
-      {"start", Place(s.Start)},
-      {"end", Place(s.Position)},
-      {"great_circle_km", Real(greatCircle)},
-      {"extremes",
-       {{"north", Place(extremes.North)},
-        {"south", Place(extremes.South)},
-        {"east", Place(extremes.East)},
-        {"west", Place(extremes.West)}}},
-      {"summary", summary},
-      {"max_hours", Real(maxHours)},
-      {"notice", walk.sunsetReached ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(NotSetNotice(maxHours))},
-  });
-  if (clock.IsZone()) json["zone"] = Zone(clock, sunriseJd);
+  const WalkReport report = ReportOf(walk, maxHours, clock);
+  nlohmann::ordered_json json;
+  for (const ReportField& field : WalkFields) {
+    if (!InReport(field, clock)) continue;
+    nlohmann::ordered_json* member = &json;
+    for (const std::string_view name : field.path)
+      if (!name.empty()) member = &(*member)[std::string(name)];
+    *member = std::visit([](const auto& value) { return nlohmann::ordered_json(value); }, field.value(report));
+  }
   return json;
+}
+
+std::string WalkTableHeader(const OutputClock& clock) {
+  std::string header;
+  for (const ReportField& field : WalkFields) {
+    if (!InTable(field, clock)) continue;
+    std::string name;
+    for (const std::string_view part : field.path)
+      if (!part.empty()) name.append(name.empty() ? "" : "_").append(part);
+    header.append(",").append(name);
+  }
+  return header;
+}
+
+std::string WalkTableCells(const WalkOutcome* walk, long double maxHours, const OutputClock& clock) {
+  std::string cells;
+  if (walk == nullptr) {
+    for (const ReportField& field : WalkFields)
+      if (InTable(field, clock)) cells += ',';
+    return cells;
+  }
+  const WalkReport report = ReportOf(*walk, maxHours, clock);
+  for (const ReportField& field : WalkFields)
+    if (InTable(field, clock)) cells.append(",").append(TableCell(field.value(report)));
+  return cells;
 }
 
 void WriteSunText(std::ostream& out, const SunReport& sun, const OutputClock& clock) {

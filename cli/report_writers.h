@@ -31,6 +31,14 @@ void WriteWalkJson(std::ostream& out, const WalkOutcome& walk, long double maxHo
 // The object that WriteWalkJson writes.
 nlohmann::ordered_json WalkJson(const WalkOutcome& walk, long double maxHours, const OutputClock& clock);
 
+// A walk's report as columns of a table: the members of WalkJson with the names of
+// the objects they are nested in joined by "_" (end_lat_deg, extremes_north_lat_deg,
+// zone_name, …), without the summary. The header's names and a row's cells each
+// follow a comma; numbers and truth values are written as in the JSON, texts as CSV
+// cells, null as an empty cell. Without a walk the cells are empty.
+std::string WalkTableHeader(const OutputClock& clock);
+std::string WalkTableCells(const WalkOutcome* walk, long double maxHours, const OutputClock& clock);
+
 // One quantity per line with German labels, angles in degrees, times as h:mm:ss:
 // the instant on clock, sunrise and sunset as hours of clock on the date.
 void WriteSunText(std::ostream& out, const SunReport& sun, const OutputClock& clock);
