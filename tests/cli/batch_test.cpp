@@ -262,6 +262,46 @@ TEST(Walks, ARefusedRowIsNamedByItsLineAndTheOthersAreComputed) {
   EXPECT_EQ(CsvCells(lines[1]).size(), CsvCells(lines[0]).size());
 }
 
+// A row is read and checked by the walk command's own readers and checks, in the
+// same order: its refusal is the walk command's for the same values, with the
+// column's name in place of the option's.
+TEST(Walks, ARowIsRefusedForWhatTheWalkCommandRefuses) {
+  const struct Case {
+    const char* name;
+    std::string row;  // lat,lon,date,speed,step,max_hours
+    std::vector<std::string_view> options;
+    std::string_view option, column;
+  } cases[] = {
+      {"a number that does not read", "5x,7,22.12.2004,5,1,", {"--lat=5x"}, "--lat", "lat"},
+      {"every value read before any is checked", "95,7,1.1,5,1,", {"--lat=95", "--date=1.1"}, "--date", "date"},
+      {"the month before the day", "51,7,31.13.2004,5,1,", {"--date=31.13.2004"}, "--date", "date"},
+      {"the step at the speed given", "51,7,22.12.2004,0.001,1,", {"--speed=0.001", "--step=1"}, "--step", "step"},
+      {"the time limit at the step and speed given",
+       "51,7,22.12.2004,5,0.001,1e6",
+       {"--speed=5", "--step=0.001", "--max-hours=1e6"},
+       "--max-hours",
+       "max_hours"},
+      {"a text cut in the message",
+       "51,7,22.12.2004,5,1,12345678901234567890123456789012345678901234567890",
+       {"--max-hours=12345678901234567890123456789012345678901234567890"},
+       "--max-hours",
+       "max_hours"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string_view> arguments = {"walk"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const Command command = ParseCommandLine(arguments);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(command));
+    std::string expected = std::get<UsageError>(command).message;
+    ASSERT_TRUE(expected.starts_with(c.option)) << expected;
+    expected.replace(0, c.option.size(), c.column);
+    const Written written = WalksOf("lat,lon,date,speed,step,max_hours\n" + c.row + "\n");
+    EXPECT_EQ(written.err, "sonnenpfad-cli: Zeile 2: " + expected + "\n");
+    EXPECT_EQ(written.status, ExitUsage);
+  }
+}
+
 TEST(Walks, ATableThatCannotBeReadEndsTheRunAtOnce) {
   EXPECT_EQ(WalksOf("lat,lon\n1,2\n").err, "sonnenpfad-cli: --input -: Kopfzeile: die Spalte date fehlt; erwartet wird "
                                            "lat,lon,date,speed,step[,max_hours]\n");
