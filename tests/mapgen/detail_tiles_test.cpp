@@ -1,4 +1,4 @@
-#include "tools/mapgen/detail_tiles.h"
+#include "tools/mapgen/detail_tiles/detail_tiles.h"
 
 #include <cmath>
 #include <cstddef>
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace mapgen {
+namespace mapgen::detail_tiles {
 namespace {
 
 using mapfiles::DetailPoint;
@@ -185,4 +185,4 @@ TEST(DetailTiles, LinesAreCutAtTheTilesEdges) {
 }
 
 }  // namespace
-}  // namespace mapgen
+}  // namespace mapgen::detail_tiles

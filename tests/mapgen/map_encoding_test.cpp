@@ -1,4 +1,4 @@
-#include "tools/mapgen/map_encoding.h"
+#include "tools/mapgen/sources/map_encoding.h"
 
 #include <cmath>
 #include <numbers>
@@ -9,9 +9,9 @@
 
 #include "mapfiles/packed_records.h"
 #include "tests/support/temporary_directory.h"
-#include "tools/mapgen/packed_check.h"
+#include "tools/mapgen/sources/packed_check.h"
 
-namespace mapgen {
+namespace mapgen::sources {
 namespace {
 
 using test_support::InTemporaryFolder;
@@ -166,4 +166,4 @@ TEST_F(MapEncodingTest, ComparisonFindsLinesThatAreOff) {
 }
 
 }  // namespace
-}  // namespace mapgen
+}  // namespace mapgen::sources

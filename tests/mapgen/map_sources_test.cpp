@@ -1,4 +1,4 @@
-#include "tools/mapgen/map_sources.h"
+#include "tools/mapgen/sources/map_sources.h"
 
 #include <cmath>
 #include <memory>
@@ -12,7 +12,7 @@
 #include "mapfiles/map_files.h"
 #include "tests/support/temporary_directory.h"
 
-namespace mapgen {
+namespace mapgen::sources {
 namespace {
 
 using test_support::InTemporaryFolder;
@@ -217,4 +217,4 @@ TEST_F(MapSourcesTest, CityFileRefusesWhatTheLoaderWouldCutOrSplit) {
 }
 
 }  // namespace
-}  // namespace mapgen
+}  // namespace mapgen::sources

@@ -17,9 +17,9 @@
 #include "mapfiles/packed_records.h"
 #include "mapfiles/packed_writer.h"
 #include "tests/support/temporary_directory.h"
-#include "tools/mapgen/packed_check.h"
+#include "tools/mapgen/sources/packed_check.h"
 
-namespace mapgen {
+namespace mapgen::sources {
 namespace {
 
 namespace fs = std::filesystem;
@@ -246,4 +246,4 @@ TEST(ShippedData, NoticeNamesEverySourceAndFile) {
 }
 
 }  // namespace
-}  // namespace mapgen
+}  // namespace mapgen::sources

@@ -1,4 +1,4 @@
-#include "tools/mapgen/map_sources.h"
+#include "tools/mapgen/sources/map_sources.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +10,7 @@
 
 #include "base/latin1.h"
 
-namespace mapgen {
+namespace mapgen::sources {
 namespace {
 
 constexpr std::size_t MaxCities = 199;    // the loader reads no more
@@ -185,4 +185,4 @@ void WriteCityDat(const std::filesystem::path& file, const CitySource& source) {
   Close(out, file);
 }
 
-}  // namespace mapgen
+}  // namespace mapgen::sources

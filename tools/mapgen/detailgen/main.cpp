@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "mapfiles/detail_map.h"
-#include "tools/mapgen/detail_tiles.h"
+#include "tools/mapgen/detail_tiles/detail_tiles.h"
 
 namespace {
 
@@ -89,11 +89,12 @@ std::vector<mapfiles::DetailTile> ReadBack(const std::string& file) {
 
 int Run(const std::string& shoresFile, const std::string& riversFile, const std::string& bordersFile,
         const std::string& townsFile, const std::string& outFile) {
-  mapgen::TileBuilder builder;
+  mapgen::detail_tiles::TileBuilder builder;
 
-  const mapgen::JoinedShores shores = mapgen::JoinShores(mapgen::ReadGmtPieces(shoresFile));
+  const mapgen::detail_tiles::JoinedShores shores =
+      mapgen::detail_tiles::JoinShores(mapgen::detail_tiles::ReadGmtPieces(shoresFile));
   std::size_t sourcePoints = 0;
-  for (const mapgen::LevelRing& ring : shores.rings) {
+  for (const mapgen::detail_tiles::LevelRing& ring : shores.rings) {
     sourcePoints += ring.points.size();
     builder.AddRing(ring);
   }
@@ -103,7 +104,7 @@ int Run(const std::string& shoresFile, const std::string& riversFile, const std:
 
   const auto addLines = [&builder](const std::string& file, mapfiles::LineKind kind, const char* what) {
     std::size_t points = 0, pieces = 0;
-    for (const mapgen::GmtPiece& piece : mapgen::ReadGmtPieces(file)) {
+    for (const mapgen::detail_tiles::GmtPiece& piece : mapgen::detail_tiles::ReadGmtPieces(file)) {
       if (kind == mapfiles::LineKind::River && !KeptRiverClass(piece.level)) continue;
       if (kind == mapfiles::LineKind::Border && piece.level != 1) continue;
       ++pieces;
@@ -115,8 +116,8 @@ int Run(const std::string& shoresFile, const std::string& riversFile, const std:
   addLines(riversFile, mapfiles::LineKind::River, "rivers and canals");
   addLines(bordersFile, mapfiles::LineKind::Border, "borders");
 
-  const std::vector<mapgen::SourceTown> towns = mapgen::ReadTowns(townsFile);
-  for (const mapgen::SourceTown& town : towns) builder.AddTown(town);
+  const std::vector<mapgen::detail_tiles::SourceTown> towns = mapgen::detail_tiles::ReadTowns(townsFile);
+  for (const mapgen::detail_tiles::SourceTown& town : towns) builder.AddTown(town);
   std::printf("towns: %zu\n", towns.size());
 
   std::vector<mapfiles::DetailTile> tiles = builder.Tiles();

@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-namespace mapgen {
+namespace mapgen::picture_render {
 
 // The fixed settings of the shipped picture's JPEG file: one pass of baseline
 // Huffman coding with libjpeg's standard tables (no optimised tables, not
@@ -19,4 +19,4 @@ inline constexpr int PictureJpegQuality = 92;
 // written.
 void WriteBaselineJpeg(const QImage& image, const std::string& comment, const std::filesystem::path& file);
 
-}  // namespace mapgen
+}  // namespace mapgen::picture_render

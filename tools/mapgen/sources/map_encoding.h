@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "mapfiles/map_point.h"
-#include "tools/mapgen/map_sources.h"
+#include "tools/mapgen/sources/map_sources.h"
 
 // Encoding the source lines into the nibble-variant packed files (ERDE_1.BIN,
 // grenze_1.bin, lake_1.bin, lake_2.bin) with the map module's line encoder.
-namespace mapgen {
+namespace mapgen::sources {
 
 // The word records of ERDE_0.BIN reach -5° … +6.2° in longitude and -2.4° … +8.8° in
 // latitude, and the program's writer puts one record per point; the coarse
@@ -45,4 +45,4 @@ std::vector<std::uint8_t> EncodeLines(const std::vector<SourceLine>& lines);
 // more than one block, or when the first block would have to be empty.
 std::vector<std::uint8_t> EncodeFilledLakes(const std::vector<SourceLine>& rings);
 
-}  // namespace mapgen
+}  // namespace mapgen::sources

@@ -12,7 +12,7 @@
 // and borders, and the GeoNames towns, cut into the tiles of one degree that
 // mapfiles::WriteDetailMap writes.
 
-namespace mapgen {
+namespace mapgen::detail_tiles {
 
 // Degrees: x east longitude, y north latitude. A joined ring's x may run beyond
 // ±180° where it crosses that meridian, so that it stays one polygon.
@@ -101,4 +101,4 @@ class TileBuilder {
   std::map<Corner, Work> tiles_;
 };
 
-}  // namespace mapgen
+}  // namespace mapgen::detail_tiles

@@ -3,7 +3,7 @@
 //   mapgen SOURCES_DIR DATA_DIR
 //
 // SOURCES_DIR holds coast.lines, lake_shores.lines, borders.lines, land.lines,
-// lakes_big.lines, lakes_small.lines and cities.txt (formats in map_sources.h).
+// lakes_big.lines, lakes_small.lines and cities.txt (formats in sources/map_sources.h).
 // DATA_DIR receives
 //
 //   ERDE_1.BIN    coastlines, nibble variant           from coast.lines, then
@@ -33,15 +33,15 @@
 
 #include "mapfiles/map_files.h"
 #include "mapfiles/packed_writer.h"
-#include "tools/mapgen/map_encoding.h"
-#include "tools/mapgen/map_sources.h"
-#include "tools/mapgen/packed_check.h"
+#include "tools/mapgen/sources/map_encoding.h"
+#include "tools/mapgen/sources/map_sources.h"
+#include "tools/mapgen/sources/packed_check.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using mapgen::SourceLine;
+using mapgen::sources::SourceLine;
 
 // Tolerances of the decoded points against their source points, AngleSteps.
 // Nibble records: the nearest code of a quantum of 2 (longitude) and 1 (latitude)
@@ -71,10 +71,10 @@ struct FileCheck {
   std::size_t continuedBlocks = 0;  // StartFlag 0
   std::size_t records = 0;
   std::size_t lines = 0;
-  mapgen::LineError error;
+  mapgen::sources::LineError error;
 };
 
-FileCheck Summarise(const std::vector<mapgen::DecodedBlock>& blocks) {
+FileCheck Summarise(const std::vector<mapgen::sources::DecodedBlock>& blocks) {
   FileCheck check;
   check.blocks = blocks.size();
   for (const auto& b : blocks) {
@@ -88,29 +88,29 @@ FileCheck Summarise(const std::vector<mapgen::DecodedBlock>& blocks) {
 // A nibble file whose lines (after joining continued blocks) match the source lines
 // one to one.
 FileCheck CheckLines(const fs::path& file, const std::vector<SourceLine>& source) {
-  const auto blocks = mapgen::ReadPackedBlocks(file.string());
+  const auto blocks = mapgen::sources::ReadPackedBlocks(file.string());
   FileCheck check = Summarise(blocks);
-  const auto lines = mapgen::JoinBlocks(blocks);
+  const auto lines = mapgen::sources::JoinBlocks(blocks);
   check.lines = lines.size();
   if (lines.size() != source.size()) {
     throw std::runtime_error(file.string() + ": " + std::to_string(lines.size()) + " lines decoded, " +
                              std::to_string(source.size()) + " in the source");
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    check.error = mapgen::Worst(check.error, mapgen::CompareLine(lines[i], source[i], false));
+    check.error = mapgen::sources::Worst(check.error, mapgen::sources::CompareLine(lines[i], source[i], false));
   }
   return check;
 }
 
 FileCheck CheckFilledLakes(const fs::path& file, const std::vector<SourceLine>& rings) {
-  const auto blocks = mapgen::ReadPackedBlocks(file.string());
+  const auto blocks = mapgen::sources::ReadPackedBlocks(file.string());
   FileCheck check = Summarise(blocks);
   std::size_t ring = 0;
   for (std::size_t k = 0; k < blocks.size(); ++k) {
     const int number = static_cast<int>(k) + 1;
     const auto& b = blocks[k];
     if (!b.startFlag) throw std::runtime_error(file.string() + ": a lake spills into a second block");
-    if (mapgen::IsCornerBlock(number)) {
+    if (mapgen::sources::IsCornerBlock(number)) {
       const auto& before = blocks[k - 1].points.back();
       if (b.points.size() != 1 || std::abs(b.points[0].lon - before.lon) > 1e-3f ||
           std::abs(b.points[0].lat - before.lat) > 1e-3f) {
@@ -120,7 +120,7 @@ FileCheck CheckFilledLakes(const fs::path& file, const std::vector<SourceLine>& 
       continue;
     }
     if (ring == rings.size()) throw std::runtime_error(file.string() + ": more blocks than lakes");
-    check.error = mapgen::Worst(check.error, mapgen::CompareLine(b.points, rings[ring], false));
+    check.error = mapgen::sources::Worst(check.error, mapgen::sources::CompareLine(b.points, rings[ring], false));
     ++ring;
   }
   if (ring != rings.size()) throw std::runtime_error(file.string() + ": fewer blocks than lakes");
@@ -131,7 +131,7 @@ FileCheck CheckFilledLakes(const fs::path& file, const std::vector<SourceLine>& 
 // ERDE_0.BIN as the program loads it: one polyline per block, longitudes brought into
 // [0, 2·pi]. The comparison therefore takes longitudes modulo a turn.
 FileCheck CheckCoarse(const fs::path& file, const std::vector<SourceLine>& pieces) {
-  const auto blocks = mapgen::ReadPackedBlocks(file.string());
+  const auto blocks = mapgen::sources::ReadPackedBlocks(file.string());
   FileCheck check = Summarise(blocks);
   check.lines = blocks.size();
   if (blocks.size() != pieces.size()) {
@@ -139,7 +139,7 @@ FileCheck CheckCoarse(const fs::path& file, const std::vector<SourceLine>& piece
                              std::to_string(pieces.size()) + " coastline pieces");
   }
   for (std::size_t i = 0; i < blocks.size(); ++i) {
-    check.error = mapgen::Worst(check.error, mapgen::CompareLine(blocks[i].points, pieces[i], true));
+    check.error = mapgen::sources::Worst(check.error, mapgen::sources::CompareLine(blocks[i].points, pieces[i], true));
   }
   return check;
 }
@@ -170,22 +170,23 @@ int Run(const fs::path& sources, const fs::path& data) {
 
   // Coastlines and borders, 1:50m; the coastline file also draws the shores of the big
   // lakes, which the outlines of the countries leave out.
-  auto coast = mapgen::ReadLines(sources / "coast.lines");
-  for (SourceLine& shore : mapgen::ReadLines(sources / "lake_shores.lines")) coast.push_back(std::move(shore));
-  const auto borders = mapgen::ReadLines(sources / "borders.lines");
-  WriteBytes(data / "ERDE_1.BIN", mapgen::EncodeLines(coast));
-  WriteBytes(data / "grenze_1.bin", mapgen::EncodeLines(borders));
+  auto coast = mapgen::sources::ReadLines(sources / "coast.lines");
+  for (SourceLine& shore : mapgen::sources::ReadLines(sources / "lake_shores.lines")) coast.push_back(std::move(shore));
+  const auto borders = mapgen::sources::ReadLines(sources / "borders.lines");
+  WriteBytes(data / "ERDE_1.BIN", mapgen::sources::EncodeLines(coast));
+  WriteBytes(data / "grenze_1.bin", mapgen::sources::EncodeLines(borders));
 
   // Coarse coastlines, 1:110m: ECLGRAPH.DAT, then what the program makes of it.
   std::vector<SourceLine> pieces;
-  for (const SourceLine& line : mapgen::ReadLines(sources / "land.lines")) {
-    for (SourceLine& piece : mapgen::CutIntoPieces(
-             mapgen::Densify(line, mapgen::CoarseMaxDlonDeg, mapgen::CoarseMaxDlatDeg), mapfiles::PointBufferSize)) {
+  for (const SourceLine& line : mapgen::sources::ReadLines(sources / "land.lines")) {
+    for (SourceLine& piece : mapgen::sources::CutIntoPieces(
+             mapgen::sources::Densify(line, mapgen::sources::CoarseMaxDlonDeg, mapgen::sources::CoarseMaxDlatDeg),
+             mapfiles::PointBufferSize)) {
       pieces.push_back(std::move(piece));
     }
   }
   Require(pieces.size() <= static_cast<std::size_t>(mapfiles::MaxPolylines), "too many coarse coastlines");
-  mapgen::WriteEclgraph(data / "ECLGRAPH.DAT", pieces);
+  mapgen::sources::WriteEclgraph(data / "ECLGRAPH.DAT", pieces);
   mapfiles::ConvertEclgraph((data / "ECLGRAPH.DAT").string(), (data / "ERDE.BIN").string());
   {
     auto files = std::make_unique<mapfiles::MapFiles>();
@@ -196,14 +197,14 @@ int Run(const fs::path& sources, const fs::path& data) {
   }
 
   // Lakes.
-  const auto lakesBig = mapgen::ReadLines(sources / "lakes_big.lines");
-  const auto lakesSmall = mapgen::ReadLines(sources / "lakes_small.lines");
-  WriteBytes(data / "lake_1.bin", mapgen::EncodeFilledLakes(lakesBig));
-  WriteBytes(data / "lake_2.bin", mapgen::EncodeLines(lakesSmall));
+  const auto lakesBig = mapgen::sources::ReadLines(sources / "lakes_big.lines");
+  const auto lakesSmall = mapgen::sources::ReadLines(sources / "lakes_small.lines");
+  WriteBytes(data / "lake_1.bin", mapgen::sources::EncodeFilledLakes(lakesBig));
+  WriteBytes(data / "lake_2.bin", mapgen::sources::EncodeLines(lakesSmall));
 
   // Cities.
-  const mapgen::CitySource cities = mapgen::ReadCities(sources / "cities.txt");
-  mapgen::WriteCityDat(data / "CITY.DAT", cities);
+  const mapgen::sources::CitySource cities = mapgen::sources::ReadCities(sources / "cities.txt");
+  mapgen::sources::WriteCityDat(data / "CITY.DAT", cities);
 
   // Read everything back.
   const FileCheck c1 = CheckLines(data / "ERDE_1.BIN", coast);

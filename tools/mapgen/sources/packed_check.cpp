@@ -1,4 +1,4 @@
-#include "tools/mapgen/packed_check.h"
+#include "tools/mapgen/sources/packed_check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "mapfiles/packed_reader.h"
 
-namespace mapgen {
+namespace mapgen::sources {
 namespace {
 
 constexpr double AngleStepDeg = 360.0 / 8191.0;  // degrees
@@ -157,4 +157,4 @@ LineError Worst(const LineError& a, const LineError& b) {
           a.unmatched + b.unmatched};
 }
 
-}  // namespace mapgen
+}  // namespace mapgen::sources

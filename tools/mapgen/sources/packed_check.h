@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "mapfiles/packed_records.h"
-#include "tools/mapgen/map_sources.h"
+#include "tools/mapgen/sources/map_sources.h"
 
 // Reading the written packed files back as the map drawing does, and measuring how
 // far the decoded points lie from the source lines.
-namespace mapgen {
+namespace mapgen::sources {
 
 // One block of a packed file: its StartFlag and its n + 1 points as a reader keeps
 // them (single precision, longitude not brought into any range).
@@ -47,4 +47,4 @@ LineError CompareLine(const std::vector<mapfiles::RunningPosition>& decoded, con
 // The larger of each field.
 LineError Worst(const LineError& a, const LineError& b);
 
-}  // namespace mapgen
+}  // namespace mapgen::sources

@@ -1,4 +1,4 @@
-#include "tools/mapgen/map_encoding.h"
+#include "tools/mapgen/sources/map_encoding.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include "mapfiles/line_encoder.h"
 #include "mapfiles/packed_records.h"
 
-namespace mapgen {
+namespace mapgen::sources {
 namespace {
 
 constexpr long double RadPerDeg = std::numbers::pi_v<long double> / 180.0L;
@@ -86,4 +86,4 @@ std::vector<std::uint8_t> EncodeFilledLakes(const std::vector<SourceLine>& rings
   return bytes;
 }
 
-}  // namespace mapgen
+}  // namespace mapgen::sources

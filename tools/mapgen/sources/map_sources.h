@@ -6,7 +6,7 @@
 
 // The text files that extract.js writes and mapgen reads, and the text map files
 // (ECLGRAPH.DAT, CITY.DAT) that mapgen writes from them.
-namespace mapgen {
+namespace mapgen::sources {
 
 // One source vertex.
 //   lon  degrees, east positive (-180 to 180, or 0 to 360 in the 110m land)
@@ -60,4 +60,4 @@ void WriteEclgraph(const std::filesystem::path& file, const std::vector<SourceLi
 // list holds more than 199 cities.
 void WriteCityDat(const std::filesystem::path& file, const CitySource& source);
 
-}  // namespace mapgen
+}  // namespace mapgen::sources

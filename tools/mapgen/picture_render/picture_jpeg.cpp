@@ -1,4 +1,4 @@
-#include "tools/mapgen/picture_jpeg.h"
+#include "tools/mapgen/picture_render/picture_jpeg.h"
 
 #include <cstdio>
 #include <memory>
@@ -6,7 +6,7 @@
 
 #include <jpeglib.h>
 
-namespace mapgen {
+namespace mapgen::picture_render {
 namespace {
 
 struct FileCloser {
@@ -53,4 +53,4 @@ void WriteBaselineJpeg(const QImage& image, const std::string& comment, const st
   if (std::fclose(out.release()) != 0) throw std::runtime_error("cannot write " + file.string());
 }
 
-}  // namespace mapgen
+}  // namespace mapgen::picture_render

@@ -41,8 +41,8 @@
 
 #include "app/scene_map.h"
 #include "graphics/world_window.h"
-#include "tools/mapgen/map_sources.h"
-#include "tools/mapgen/picture_jpeg.h"
+#include "tools/mapgen/picture_render/picture_jpeg.h"
+#include "tools/mapgen/sources/map_sources.h"
 
 namespace fs = std::filesystem;
 
@@ -204,19 +204,19 @@ class Picture {
   }
   double LatAtRow(double y) const { return static_cast<double>(world_.WorldY2 - (y - world_.PixelY1) / world_.ScaleY); }
 
-  void Lines(const std::vector<mapgen::SourceLine>& lines, const QColor& color, double width,
+  void Lines(const std::vector<mapgen::sources::SourceLine>& lines, const QColor& color, double width,
              const QList<qreal>& dashes = {}) {
     QPen pen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     if (!dashes.isEmpty()) pen.setDashPattern(dashes);
     painter_.setPen(pen);
     painter_.setBrush(Qt::NoBrush);
-    for (const mapgen::SourceLine& line : lines) painter_.drawPolyline(Polygon(line));
+    for (const mapgen::sources::SourceLine& line : lines) painter_.drawPolyline(Polygon(line));
   }
 
-  void Areas(const std::vector<mapgen::SourceLine>& rings, const QColor& fill, const QColor& shore) {
+  void Areas(const std::vector<mapgen::sources::SourceLine>& rings, const QColor& fill, const QColor& shore) {
     painter_.setPen(QPen(shore, 1.0));
     painter_.setBrush(fill);
-    for (const mapgen::SourceLine& ring : rings) painter_.drawPolygon(Polygon(ring));
+    for (const mapgen::sources::SourceLine& ring : rings) painter_.drawPolygon(Polygon(ring));
     painter_.setBrush(Qt::NoBrush);
   }
 
@@ -363,10 +363,10 @@ class Picture {
     return {centre.x() - r, centre.y() - r, 2 * r, 2 * r};
   }
 
-  QPolygonF Polygon(const mapgen::SourceLine& line) const {
+  QPolygonF Polygon(const mapgen::sources::SourceLine& line) const {
     QPolygonF polygon;
     polygon.reserve(static_cast<qsizetype>(line.size()));
-    for (const mapgen::GeoPoint& p : line) polygon << At(p.lon, p.lat);
+    for (const mapgen::sources::GeoPoint& p : line) polygon << At(p.lon, p.lat);
     return polygon;
   }
 
@@ -457,7 +457,7 @@ void WriteFontconfigFile(const fs::path& file, const fs::path& cacheDir) {
 QImage DrawPicture(const fs::path& sources, const Fonts& fonts) {
   QImage image(PictureWidth, PictureHeight, QImage::Format_RGB32);
   Picture picture(image, fonts);
-  const auto lines = [&](const char* name) { return mapgen::ReadLines(sources / name); };
+  const auto lines = [&](const char* name) { return mapgen::sources::ReadLines(sources / name); };
   picture.GraticuleLines();
   picture.Lines(lines("picture_rivers_minor.lines"), MinorRiver, 1.1);
   picture.Lines(lines("picture_canals.lines"), Canal, 1.6);
@@ -495,7 +495,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const Fonts fonts(argv[2], argv[3]);
     const QImage image = DrawPicture(argv[1], fonts);
-    mapgen::WriteBaselineJpeg(image, JpegComment, argv[4]);
+    mapgen::picture_render::WriteBaselineJpeg(image, JpegComment, argv[4]);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "picture_render: %s\n", e.what());

@@ -1,4 +1,4 @@
-#include "tools/mapgen/detail_tiles.h"
+#include "tools/mapgen/detail_tiles/detail_tiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <tuple>
 
-namespace mapgen {
+namespace mapgen::detail_tiles {
 
 namespace {
 
@@ -331,4 +331,4 @@ std::vector<mapfiles::DetailTile> TileBuilder::Tiles() const {
   return tiles;
 }
 
-}  // namespace mapgen
+}  // namespace mapgen::detail_tiles
