@@ -13,12 +13,12 @@
 #include <QString>
 
 #include "app/journey_parameters.h"
-#include "app/scene.h"
-#include "app/window_canvas.h"
 #include "base/colors.h"
 #include "graphics/drawing_window.h"
 #include "graphics/title_page.h"
 #include "journey/walk.h"
+#include "scene/scene.h"
+#include "scene/window_canvas.h"
 
 namespace app {
 
@@ -86,7 +86,7 @@ std::int32_t HighestSavedPicture(const std::filesystem::path& folder, std::strin
 }
 
 JourneyDriver::JourneyDriver(graphics::TGrundfenster& window, graphics::TEingabeDialog& dialog, long double pace,
-                             const SceneOptions& sceneOptions)
+                             const scene::SceneOptions& sceneOptions)
     : window_(window), dialog_(dialog) {
   state_.Pace = pace;
   state_.Scene = sceneOptions;
@@ -106,7 +106,7 @@ void JourneyDriver::StartJourney() {
   graphics::DrawingKernel& kernel = DrawingScreen().kernel;
   if (!state_.DefaultsSet) SetJourneyDefaults(kernel, state_.DefaultsSet, state_.Texts, state_.Journey);
   kernel.ClearScreen();
-  graphics::ShowTitlePage(kernel, window_.HelpTextFile(), TitlePageFont, VersionText, base::ColorBlack);
+  graphics::ShowTitlePage(kernel, window_.HelpTextFile(), scene::TitlePageFont, VersionText, base::ColorBlack);
   AskJourneyParameters(dialog_, state_.Texts, state_.Journey);
   state_.SingleStep = false;
   state_.InputRequested = false;
@@ -115,7 +115,7 @@ void JourneyDriver::StartJourney() {
   state_.InitDone = true;
   // A damaged map file raises its error only once the start screen is complete, so
   // the walk is ready either way: the first walk too goes on after the error box.
-  SceneSetup(DrawingScreen(), maps_, state_.Journey, state_.Texts, state_.Scene);
+  scene::SceneSetup(DrawingScreen(), maps_, state_.Journey, state_.Texts, state_.Scene);
 }
 
 // The order of the first two tests is what keeps a tick that arrives while a prompt
@@ -151,7 +151,7 @@ void JourneyDriver::JourneyTick() {
   }
   const Clock::time_point now = Clock::now();
   if (stepOfTheKey || StepDue(now)) {
-    WindowCanvas canvas(DrawingScreen());
+    scene::WindowCanvas canvas(DrawingScreen());
     journey::JourneyStep(state_.Journey, canvas);
     RecordStep(now);
   }

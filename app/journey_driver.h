@@ -8,16 +8,13 @@
 #include <string_view>
 
 #include "app/pace.h"
-#include "app/scene.h"
 #include "graphics/drawing_window.h"
 #include "graphics/input_dialog.h"
 #include "journey/journey_state.h"
 #include "journey/parameter_texts.h"
+#include "scene/scene.h"
 
 namespace app {
-
-// The font of the window's title page, which the page leaves set for the scene.
-inline constexpr std::string_view TitlePageFont = "Courier";
 
 // What the journey driver keeps for the whole program run.
 struct JourneyDriverState {
@@ -28,7 +25,7 @@ struct JourneyDriverState {
   bool SingleStep = false;          // toggled by "e"; every new walk starts without it
   std::int32_t PictureCounter = 0;  // number of the last picture saved with "s"; never reset
   long double Pace = DefaultPace;   // walked hours per second, changed by "+" and "-"; never reset
-  SceneOptions Scene;               // the maps chosen on the command line, for every walk
+  scene::SceneOptions Scene;        // the maps chosen on the command line, for every walk
   // When the walk's last step fell due; none before the first step of a walk, which
   // is due at once.
   std::optional<std::chrono::steady_clock::time_point> LastStepDue;
@@ -56,7 +53,7 @@ std::int32_t HighestSavedPicture(const std::filesystem::path& folder, std::strin
 class JourneyDriver {
  public:
   JourneyDriver(graphics::TGrundfenster& window, graphics::TEingabeDialog& dialog, long double pace = DefaultPace,
-                const SceneOptions& sceneOptions = {});
+                const scene::SceneOptions& sceneOptions = {});
   ~JourneyDriver();
   JourneyDriver(const JourneyDriver&) = delete;
   JourneyDriver& operator=(const JourneyDriver&) = delete;
@@ -85,7 +82,7 @@ class JourneyDriver {
   [[noreturn]] void EndForMissingMapFile(const std::string& message);
 
   const JourneyDriverState& State() const { return state_; }
-  SceneMaps& Maps() { return maps_; }
+  scene::SceneMaps& Maps() { return maps_; }
 
  private:
   graphics::Screen& DrawingScreen() const { return window_.DrawingScreen(); }
@@ -103,7 +100,7 @@ class JourneyDriver {
   graphics::TGrundfenster& window_;
   graphics::TEingabeDialog& dialog_;
   JourneyDriverState state_;
-  SceneMaps maps_;
+  scene::SceneMaps maps_;
 };
 
 }  // namespace app

@@ -17,8 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/journey_driver.h"
-#include "app/scene_map.h"
 #include "astro/maths.h"
 #include "base/io_error.h"
 #include "earthmap/detail_drawing.h"
@@ -27,6 +25,8 @@
 #include "graphics/title_page.h"
 #include "journey/journey_state.h"
 #include "mapfiles/detail_map.h"
+#include "scene/scene.h"
+#include "scene/scene_map.h"
 
 #ifndef SONNENPFAD_DATA_DIR
 #error "SONNENPFAD_DATA_DIR must name the folder of the shipped map files"
@@ -54,7 +54,7 @@ constexpr Place Places[] = {
 // The planned path whose detail view is ViewKm across, centred on the place: its box
 // takes the scene's share of the view.
 journey::PathExtremes PathAround(const Place& place) {
-  const long double half = ViewKm * app::DetailMapPathShare / KmPerDegree / 2 * astro::DegreeFactor;  // radians
+  const long double half = ViewKm * scene::DetailMapPathShare / KmPerDegree / 2 * astro::DegreeFactor;  // radians
   const long double lon = place.lonDeg * astro::DegreeFactor;
   const long double lat = place.latDeg * astro::DegreeFactor;
   const long double halfEast = half / std::cos(lat);
@@ -73,8 +73,8 @@ void RegisterBenchmarks(Bench& bench, const mapfiles::DetailMap& map) {
   for (const Place& place : Places) {
     const std::string name = place.name;
     benchmark::RegisterBenchmark(("BM_DetailMap40KmAt" + name).c_str(), [&bench, &map, place](benchmark::State& state) {
-      app::SetDetailWindow(bench.screen.world, PathAround(place), ScreenHeight - 1);
-      const std::vector<mapfiles::DetailTile> tiles = map.ReadTiles(app::WindowBox(bench.screen.world));
+      scene::SetDetailWindow(bench.screen.world, PathAround(place), ScreenHeight - 1);
+      const std::vector<mapfiles::DetailTile> tiles = map.ReadTiles(scene::WindowBox(bench.screen.world));
       for (auto _ : state) earthmap::DrawDetailMap(bench.screen, tiles);
       if (const char* folder = std::getenv("DETAIL_BENCH_PICTURES"))
         bench.image.save(QString::fromStdString(std::string(folder) + "/" + place.name + ".png"));
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     kernel.Bind(&bench.image, ScreenWidth, ScreenHeight, graphics::WindowDefaultFont());
     kernel.InitPalette();
     kernel.ClearScreen();
-    graphics::SetTitlePageBodyFont(kernel, app::TitlePageFont);  // the names' font, as in the window
+    graphics::SetTitlePageBodyFont(kernel, scene::TitlePageFont);  // the names' font, as in the window
     RegisterBenchmarks(bench, map);
     benchmark::RunSpecifiedBenchmarks();
   } catch (const base::IoError& error) {

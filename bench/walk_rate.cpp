@@ -32,12 +32,12 @@
 
 #include "app/journey_driver.h"
 #include "app/pace.h"
-#include "app/window_canvas.h"
 #include "bench/window_measurement.h"
 #include "graphics/drawing_window.h"
 #include "graphics/input_dialog.h"
 #include "journey/journey_canvas.h"
 #include "journey/walk.h"
+#include "scene/window_canvas.h"
 
 namespace {
 
@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
               100.0 * stepRate / emptyRate, fastest.cpuPercent);
   window.TickHook = graphics::DoNothing;
 
-  app::WindowCanvas windowCanvas(screen);
+  scene::WindowCanvas windowCanvas(screen);
   journey::NullJourneyCanvas nullCanvas;
   const int count = 5000;
   std::printf("%-36s %9.2f us\n", "one step, drawn", TimeSteps(state.Journey, windowCanvas, count));

@@ -19,13 +19,13 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "app/scene.h"
 #include "base/io_error.h"
 #include "base/message_text.h"
 #include "cli/pictures/picture_support.h"
 #include "earthmap/map_drawing.h"
 #include "graphics/drawing_window.h"
 #include "graphics/screen.h"
+#include "scene/scene.h"
 
 namespace cli {
 
@@ -66,7 +66,7 @@ void DrawWholeWorldMap(graphics::Screen& screen) {
   screen.world.SetViewport(0, maxX, 0, maxX / 2);
   screen.world.SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
   try {
-    app::DrawWorldMap(screen, map, false);
+    scene::DrawWorldMap(screen, map, false);
   } catch (const base::IoError& error) {
     throw PictureError(PictureError::Kind::MapFile, base::Latin1ToUtf8(error.what()));
   }

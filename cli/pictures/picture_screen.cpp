@@ -11,15 +11,14 @@
 
 #include <QImage>
 
-#include "app/journey_driver.h"
-#include "app/scene.h"
-#include "app/window_canvas.h"
 #include "base/io_error.h"
 #include "base/message_text.h"
 #include "cli/pictures/picture_support.h"
 #include "graphics/drawing_window.h"
 #include "graphics/screen.h"
 #include "graphics/title_page.h"
+#include "scene/scene.h"
+#include "scene/window_canvas.h"
 
 namespace cli {
 
@@ -40,7 +39,7 @@ class OffscreenPictureScreen final : public PictureScreen {
     kernel.Bind(&image_, options.width, options.height, graphics::WindowDefaultFont());
     kernel.InitScreen("Times Roman", 10, 0);
     kernel.InitPalette();
-    graphics::SetTitlePageBodyFont(kernel, app::TitlePageFont);
+    graphics::SetTitlePageBodyFont(kernel, scene::TitlePageFont);
 
     maps_.worldMap.files.missingMapFile = ThrowForMissingMapFile;
   }
@@ -50,8 +49,8 @@ class OffscreenPictureScreen final : public PictureScreen {
 
   void SetUp(journey::JourneyState& state) override {
     try {
-      app::SceneSetup(screen_, maps_, state, texts_,
-                      {.plainWorldMap = options_.worldMap, .installedDataFolder = installedDataFolder_});
+      scene::SceneSetup(screen_, maps_, state, texts_,
+                        {.plainWorldMap = options_.worldMap, .installedDataFolder = installedDataFolder_});
     } catch (const base::IoError& error) {
       throw PictureError(PictureError::Kind::MapFile, base::Latin1ToUtf8(error.what()));
     }
@@ -97,8 +96,8 @@ class OffscreenPictureScreen final : public PictureScreen {
   std::string installedDataFolder_;
   QImage image_;
   graphics::Screen screen_;
-  app::SceneMaps maps_;
-  app::WindowCanvas canvas_{screen_};
+  scene::SceneMaps maps_;
+  scene::WindowCanvas canvas_{screen_};
 };
 
 }  // namespace

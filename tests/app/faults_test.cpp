@@ -43,7 +43,6 @@
 #include <gtest/gtest.h>
 
 #include "app/journey_driver.h"
-#include "app/picture_map.h"
 #include "astro/maths.h"
 #include "base/colors.h"
 #include "base/io_error.h"
@@ -55,6 +54,7 @@
 #include "mapfiles/map_files.h"
 #include "mapfiles/map_point.h"
 #include "mapfiles/packed_records.h"
+#include "scene/picture_map.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/permission_override.h"

@@ -27,7 +27,6 @@
 
 #include "app/command_line.h"
 #include "app/pace.h"
-#include "app/window_canvas.h"
 #include "astro/maths.h"
 #include "graphics/drawing_window.h"
 #include "graphics/kernel.h"
@@ -36,6 +35,7 @@
 #include "journey/summary.h"
 #include "journey/walk.h"
 #include "mapfiles/map_files.h"
+#include "scene/window_canvas.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/scripted_user.h"
 
@@ -176,7 +176,7 @@ TEST_F(SonnenpfadProgram, DefaultAnswersWalkTheDefaultWalkToItsSummary) {
   EXPECT_GT(PixelsOfColour(Kernel(), screen, screen.rect(), base::ColorLightBlue), 40);
   journey::JourneyState again = journey;
   again.SummaryShown = false;
-  WindowCanvas canvas(programScreen);
+  scene::WindowCanvas canvas(programScreen);
   journey::JourneyStep(again, canvas);
   ASSERT_TRUE(again.SummaryShown);
   EXPECT_EQ(window->Image(), screen);

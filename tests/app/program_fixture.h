@@ -146,7 +146,7 @@ class ProgramInProcess : public ::testing::Test {
   long double startPace = app::FastestPace;  // set it before SetUp
   // Set it before SetUp. The shipped data folder stands for the installed one, where the
   // program finds the detail map.
-  app::SceneOptions startScene{.plainWorldMap = false, .installedDataFolder = SONNENPFAD_DATA_DIR};
+  scene::SceneOptions startScene{.plainWorldMap = false, .installedDataFolder = SONNENPFAD_DATA_DIR};
   QTemporaryDir workDir;
   QString previousDir;
   graphics::Screen programScreen;

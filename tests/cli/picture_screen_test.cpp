@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/picture_map.h"
 #include "cli/options.h"
 #include "cli/run.h"
 #include "cli/walk_runner.h"
@@ -29,6 +28,7 @@
 #include "journey/journey_state.h"
 #include "journey/parameter_check.h"
 #include "journey/walk.h"
+#include "scene/picture_map.h"
 #include "tests/support/map_test_support.h"
 #include "tests/support/recording_canvas.h"
 

@@ -5,10 +5,10 @@
 
 #include <QImage>
 
-#include "app/jpeg_file.h"
-#include "app/picture_map.h"
 #include "base/io_error.h"
 #include "graphics/kernel.h"
+#include "scene/jpeg_file.h"
+#include "scene/picture_map.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/gui_support.h"
 
@@ -23,16 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   graphics::DrawingKernel kernel;
   fuzz_support::BindWhiteScreen(kernel, image);
   fuzz_support::WriteInput("bild.jpg", data, size);
-  app::PictureCache cache;
+  scene::PictureCache cache;
   try {
     // Placed so that the picture is clipped on the left and runs off the bottom.
-    app::DrawPicture(cache, kernel, "bild.jpg", -7, 5);
+    scene::DrawPicture(cache, kernel, "bild.jpg", -7, 5);
   } catch (const base::IoError&) {
     if (!cache.pictures.empty()) std::abort();  // a refused picture is not kept
     return 0;
   }
   const auto kept = cache.pictures.find("bild.jpg");
   if (kept == cache.pictures.end() || kept->second.isNull()) std::abort();
-  if (static_cast<std::int64_t>(kept->second.width()) * kept->second.height() > app::MaxJpegPixels) std::abort();
+  if (static_cast<std::int64_t>(kept->second.width()) * kept->second.height() > scene::MaxJpegPixels) std::abort();
   return 0;
 }

@@ -3,7 +3,7 @@
 //
 //   picture_render SOURCES_DIR REGULAR_FONT BOLD_FONT OUT.jpg
 //
-// The picture is drawn in the scene's own georeference, app::PictureDrawWindow: the
+// The picture is drawn in the scene's own georeference, scene::PictureDrawWindow: the
 // scene puts it with its top-left corner at pixel (0, 0) and draws the path over it
 // in that window, so every point of the map lies where the path passes it. The
 // ground is dark, since the path and its hour marks are white.
@@ -39,8 +39,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "app/scene_map.h"
 #include "graphics/world_window.h"
+#include "scene/scene_map.h"
 #include "tools/mapgen/picture_render/picture_jpeg.h"
 #include "tools/mapgen/sources/map_sources.h"
 
@@ -186,7 +186,7 @@ class Fonts {
 class Picture {
  public:
   Picture(QImage& image, const Fonts& fonts) : painter_(&image), fonts_(fonts) {
-    app::SetFixedWindow(world_, app::PictureDrawWindow);
+    scene::SetFixedWindow(world_, scene::PictureDrawWindow);
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::TextAntialiasing);
     painter_.fillRect(image.rect(), Ground);

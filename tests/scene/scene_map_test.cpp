@@ -1,4 +1,4 @@
-#include "app/scene_map.h"
+#include "scene/scene_map.h"
 
 #include <cstdint>
 #include <fstream>
@@ -10,7 +10,7 @@
 #include "mapfiles/map_point.h"
 #include "tests/support/map_test_support.h"
 
-namespace app {
+namespace scene {
 namespace {
 
 using astro::DegreeFactor;
@@ -134,4 +134,4 @@ TEST(ProjectMapPoint, LongitudesAbovePiCountFromMinusPi) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace scene

@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-namespace app {
+namespace scene {
 
 // Pictures larger than this are refused before any of their pixels are decoded: a
 // damaged or hostile header must not make the reader ask for gigabytes.
@@ -29,4 +29,4 @@ inline constexpr int MaxJpegScans = 48;
 // all), holds more than MaxJpegPixels pixels or more than MaxJpegScans scans.
 QImage ReadJpegFile(const std::string& fileName);
 
-}  // namespace app
+}  // namespace scene

@@ -1,4 +1,4 @@
-#include "app/picture_map.h"
+#include "scene/picture_map.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +14,7 @@
 #include "graphics/kernel.h"
 #include "tests/support/map_test_support.h"
 
-namespace app {
+namespace scene {
 namespace {
 
 constexpr QRgb White = qRgb(255, 255, 255);
@@ -75,4 +75,4 @@ TEST_F(PictureMap, AFailedDecodeDrawsAndKeepsNothing) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace scene

@@ -1,4 +1,4 @@
-#include "app/jpeg_file.h"
+#include "scene/jpeg_file.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -25,7 +25,7 @@
 #include "tests/support/deadline.h"
 #include "tests/support/map_test_support.h"
 
-namespace app {
+namespace scene {
 namespace {
 
 using mapfiles::testing::InTemporaryDirectory;
@@ -304,4 +304,4 @@ TEST_F(JpegFile, NamedPipeAndDeviceAreRefusedAtOnce) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace scene

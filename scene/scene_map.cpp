@@ -1,4 +1,4 @@
-#include "app/scene_map.h"
+#include "scene/scene_map.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "astro/maths.h"
 #include "base/files.h"
 
-namespace app {
+namespace scene {
 
 namespace {
 
@@ -116,4 +116,4 @@ void ProjectMapPoint(const graphics::WorldWindow& world, const mapfiles::MapPoin
   y = world.WorldToPixelY(Degrees(point.lat));
 }
 
-}  // namespace app
+}  // namespace scene

@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/jpeg_file.h"
-#include "app/scene_map.h"
 #include "astro/maths.h"
 #include "graphics/world_window.h"
 #include "journey/journey_state.h"
+#include "scene/jpeg_file.h"
+#include "scene/scene_map.h"
 
-namespace app {
+namespace scene {
 namespace {
 
 const std::string ShippedPicture = SONNENPFAD_DATA_DIR "/UmgebungEssenk.jpg";
@@ -101,4 +101,4 @@ TEST(ShippedPictureMap, HoldsEveryPathThatPassesThePictureTest) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace scene

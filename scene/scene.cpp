@@ -1,12 +1,10 @@
-#include "app/scene.h"
+#include "scene/scene.h"
 
 #include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
 
-#include "app/picture_map.h"
-#include "app/scene_map.h"
 #include "astro/maths.h"
 #include "base/colors.h"
 #include "base/io_error.h"
@@ -15,8 +13,10 @@
 #include "graphics/kernel.h"
 #include "graphics/world_window.h"
 #include "journey/walk.h"
+#include "scene/picture_map.h"
+#include "scene/scene_map.h"
 
-namespace app {
+namespace scene {
 
 namespace {
 
@@ -129,4 +129,4 @@ void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState
   if (mapError) std::rethrow_exception(mapError);
 }
 
-}  // namespace app
+}  // namespace scene

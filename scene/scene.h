@@ -2,15 +2,22 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "app/picture_map.h"
 #include "earthmap/map_drawing.h"
 #include "graphics/screen.h"
 #include "journey/journey_state.h"
 #include "journey/parameter_texts.h"
 #include "mapfiles/detail_map.h"
+#include "scene/picture_map.h"
 
-namespace app {
+namespace scene {
+
+// The font family of the window's title page. The page leaves it set at its body size,
+// and the start screen writes the cities' names in it: a screen that shows no title
+// page sets it with graphics::SetTitlePageBodyFont to draw the scene as the window does.
+// A family name only: the page chooses its sizes (points) itself.
+inline constexpr std::string_view TitlePageFont = "Courier";
 
 // What the scene keeps from walk to walk: the world map's loaded files and graticule,
 // the picture maps decoded so far and the detail map file, opened by the first walk
@@ -55,4 +62,4 @@ void DrawWorldMap(graphics::Screen& screen, earthmap::MapData& map, bool withCit
 void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState& state,
                 const journey::ParameterTexts& texts, const SceneOptions& options);
 
-}  // namespace app
+}  // namespace scene

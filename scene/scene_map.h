@@ -10,7 +10,7 @@
 #include "mapfiles/detail_map.h"
 #include "mapfiles/map_point.h"
 
-namespace app {
+namespace scene {
 
 // A fixed world window: pixel ranges as WorldWindow::SetViewport takes them, world
 // ranges in degrees (x east longitude, y latitude) as SetWorld takes them.
@@ -108,4 +108,4 @@ earthmap::MapProjection WorldMapProjection(const graphics::WorldWindow& world);
 void ProjectMapPoint(const graphics::WorldWindow& world, const mapfiles::MapPoint& point, std::int32_t& x,
                      std::int32_t& y);
 
-}  // namespace app
+}  // namespace scene

@@ -1,6 +1,6 @@
-#include "app/window_canvas.h"
+#include "scene/window_canvas.h"
 
-namespace app {
+namespace scene {
 
 WindowCanvas::WindowCanvas(graphics::Screen& screen) : screen_(screen) {}
 
@@ -40,4 +40,4 @@ std::int32_t WindowCanvas::GetMaxX() { return screen_.kernel.GetMaxX(); }
 
 std::int32_t WindowCanvas::GetMaxY() { return screen_.kernel.GetMaxY(); }
 
-}  // namespace app
+}  // namespace scene

@@ -9,7 +9,7 @@
 
 #include "graphics/kernel.h"
 
-namespace app {
+namespace scene {
 
 // The JPEG pictures decoded so far, by file name. A picture is decoded on first use
 // and kept for the rest of the run, even when its file changes or goes away later.
@@ -25,4 +25,4 @@ struct PictureCache {
 void DrawPicture(PictureCache& cache, graphics::DrawingKernel& kernel, const std::string& fileName, std::int32_t x,
                  std::int32_t y);
 
-}  // namespace app
+}  // namespace scene

@@ -1,4 +1,4 @@
-#include "app/jpeg_file.h"
+#include "scene/jpeg_file.h"
 
 #include <csetjmp>
 #include <cstddef>
@@ -10,7 +10,7 @@
 #include "base/files.h"
 #include "base/io_error.h"
 
-namespace app {
+namespace scene {
 
 namespace {
 
@@ -145,4 +145,4 @@ QImage ReadJpegFile(const std::string& fileName) {
   return picture;
 }
 
-}  // namespace app
+}  // namespace scene

@@ -6,7 +6,7 @@
 #include "graphics/screen.h"
 #include "journey/journey_canvas.h"
 
-namespace app {
+namespace scene {
 
 // The canvas of a screen: world degrees go through its world window, lines through
 // its graphics cursor, everything else straight to its drawing kernel.
@@ -31,4 +31,4 @@ class WindowCanvas : public journey::JourneyCanvas {
   graphics::Screen& screen_;
 };
 
-}  // namespace app
+}  // namespace scene

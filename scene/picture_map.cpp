@@ -1,8 +1,8 @@
-#include "app/picture_map.h"
+#include "scene/picture_map.h"
 
-#include "app/jpeg_file.h"
+#include "scene/jpeg_file.h"
 
-namespace app {
+namespace scene {
 
 void DrawPicture(PictureCache& cache, graphics::DrawingKernel& kernel, const std::string& fileName, std::int32_t x,
                  std::int32_t y) {
@@ -11,4 +11,4 @@ void DrawPicture(PictureCache& cache, graphics::DrawingKernel& kernel, const std
   kernel.DrawImage(x, y, found->second);
 }
 
-}  // namespace app
+}  // namespace scene

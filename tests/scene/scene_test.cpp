@@ -1,4 +1,4 @@
-#include "app/scene.h"
+#include "scene/scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/picture_map.h"
-#include "app/scene_map.h"
-#include "app/window_canvas.h"
 #include "astro/maths.h"
 #include "base/colors.h"
 #include "base/io_error.h"
@@ -39,9 +36,12 @@
 #include "mapfiles/line_encoder.h"
 #include "mapfiles/map_files.h"
 #include "mapfiles/map_point.h"
+#include "scene/picture_map.h"
+#include "scene/scene_map.h"
+#include "scene/window_canvas.h"
 #include "tests/support/map_test_support.h"
 
-namespace app {
+namespace scene {
 namespace {
 
 using astro::DegreeFactor;
@@ -628,4 +628,4 @@ TEST(WindowCanvas, DrawsThroughTheKernelWorldWindowAndCursorOfItsScreen) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace scene
