@@ -9,6 +9,8 @@ namespace cli {
 
 namespace {
 
+// Each option once, with how its value is written, its default, its check and its
+// help; the commands below list which of them they take.
 constexpr OptionEntry Options[] = {
     {.option = {.key = Index(OptionId::Help), .name = "--help", .shortName = "-h"}, .kind = ValueKind::Flag},
     {.option = {.key = Index(OptionId::Version), .name = "--version", .shortName = "-V"}, .kind = ValueKind::Flag},
