@@ -7,7 +7,8 @@
 
 #include "base/split_constant.h"
 
-// Sine and cosine in 80-bit extended precision for the arithmetic of every walk step.
+// Sine and cosine in 80-bit extended precision for the arithmetic of every walk step
+// and of the map points.
 //
 // The C library's sinl and cosl reduce every argument beyond pi/4 with a
 // multi-precision reduction built for arguments up to 1e4932, and then run kernels
