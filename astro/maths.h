@@ -3,14 +3,16 @@
 #include <array>
 #include <cmath>
 
+#include "base/angles.h"
+
 namespace astro {
 
-// Full extended-precision constants; every angle of the program is in radians.
-inline constexpr long double Pi = 3.1415926535897932385L;
-inline constexpr long double HalfPi = 1.5707963267948966193L;
-inline constexpr long double TwoPi = 6.283185307179586477L;
-// Radians per degree; degrees = radians / DegreeFactor.
-inline constexpr long double DegreeFactor = 0.017453292519943295769L;
+// The angle constants (radians) are base's, shared with the map files; astronomy
+// names them as its own.
+using base::DegreeFactor;
+using base::HalfPi;
+using base::Pi;
+using base::TwoPi;
 
 // 3 × 3 matrix acting on column vectors: the image of v is M·v.
 // Element M(r, c) of row r and column c (counted from 1) is m[r - 1][c - 1].

@@ -13,10 +13,10 @@ namespace astro {
 
 namespace {
 
-using detail::Joined;
+using base::Joined;
+using base::SplitConstant;
 using detail::SeriesTerm;
 using detail::SignedFraction;
-using detail::SplitConstant;
 
 // 2pi cut to ten significant digits: the theory's constant for turning revolutions
 // into radians for every internal angle. The full-precision value is used only for

@@ -7,12 +7,12 @@ namespace astro::detail {
 namespace {
 
 template <std::size_t Size>
-constexpr std::array<SplitConstant, 6 * Size> SplitTable(const std::array<SeriesTerm, Size>& table) {
-  std::array<SplitConstant, 6 * Size> split{};
+constexpr std::array<base::SplitConstant, 6 * Size> SplitTable(const std::array<SeriesTerm, Size>& table) {
+  std::array<base::SplitConstant, 6 * Size> split{};
   for (std::size_t row = 0; row < Size; ++row) {
     const SeriesTerm& r = table[row];
     const long double columns[6] = {r.lonCos, r.lonSin, r.radCos, r.radSin, r.latCos, r.latSin};
-    for (std::size_t column = 0; column < 6; ++column) split[6 * row + column] = Split(columns[column]);
+    for (std::size_t column = 0; column < 6; ++column) split[6 * row + column] = base::Split(columns[column]);
   }
   return split;
 }
@@ -21,7 +21,7 @@ template <std::size_t Size>
 constexpr bool AllSplitExactly(const std::array<SeriesTerm, Size>& table) {
   for (const SeriesTerm& r : table) {
     for (const long double c : {r.lonCos, r.lonSin, r.radCos, r.radSin, r.latCos, r.latSin}) {
-      if (!SplitsExactly(c)) return false;
+      if (!base::SplitsExactly(c)) return false;
     }
   }
   return true;
@@ -32,9 +32,9 @@ static_assert(AllSplitExactly(VenusTerms) && AllSplitExactly(MarsTerms) && AllSp
 
 }  // namespace
 
-const std::array<SplitConstant, 6 * VenusTerms.size()> VenusSplit = SplitTable(VenusTerms);
-const std::array<SplitConstant, 6 * MarsTerms.size()> MarsSplit = SplitTable(MarsTerms);
-const std::array<SplitConstant, 6 * JupiterTerms.size()> JupiterSplit = SplitTable(JupiterTerms);
-const std::array<SplitConstant, 6 * SaturnTerms.size()> SaturnSplit = SplitTable(SaturnTerms);
+const std::array<base::SplitConstant, 6 * VenusTerms.size()> VenusSplit = SplitTable(VenusTerms);
+const std::array<base::SplitConstant, 6 * MarsTerms.size()> MarsSplit = SplitTable(MarsTerms);
+const std::array<base::SplitConstant, 6 * JupiterTerms.size()> JupiterSplit = SplitTable(JupiterTerms);
+const std::array<base::SplitConstant, 6 * SaturnTerms.size()> SaturnSplit = SplitTable(SaturnTerms);
 
 }  // namespace astro::detail

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "astro/split_constant.h"
+#include "base/split_constant.h"
 
 namespace astro::detail {
 
@@ -91,9 +91,9 @@ namespace astro::detail {
 
 // The coefficients of each table, row by row in the column order above, split exactly
 // into a double and a float (split_constant.h); sun_theory_tables.cpp.
-extern const std::array<SplitConstant, 6 * VenusTerms.size()> VenusSplit;
-extern const std::array<SplitConstant, 6 * MarsTerms.size()> MarsSplit;
-extern const std::array<SplitConstant, 6 * JupiterTerms.size()> JupiterSplit;
-extern const std::array<SplitConstant, 6 * SaturnTerms.size()> SaturnSplit;
+extern const std::array<base::SplitConstant, 6 * VenusTerms.size()> VenusSplit;
+extern const std::array<base::SplitConstant, 6 * MarsTerms.size()> MarsSplit;
+extern const std::array<base::SplitConstant, 6 * JupiterTerms.size()> JupiterSplit;
+extern const std::array<base::SplitConstant, 6 * SaturnTerms.size()> SaturnSplit;
 
 }  // namespace astro::detail

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/utf8.h"
+
 namespace base {
 
 namespace {
@@ -17,42 +19,6 @@ std::string ByteEscape(unsigned char byte) {
   return text;
 }
 
-// The length of the well-formed UTF-8 character at the start of bytes, with its code
-// point; 0 where the first byte starts none (a stray continuation byte, a truncated
-// sequence, an overlong form, a surrogate, a code point beyond U+10FFFF).
-std::size_t CharacterAt(std::string_view bytes, char32_t& codePoint) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  std::size_t length = 0;
-  char32_t lowest = 0;  // the least code point of this length: smaller ones are overlong
-  if (lead < 0x80) {
-    codePoint = lead;
-    return 1;
-  }
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    lowest = 0x80;
-    codePoint = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    lowest = 0x800;
-    codePoint = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    lowest = 0x10000;
-    codePoint = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (bytes.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(bytes[i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    codePoint = (codePoint << 6) | (next & 0x3F);
-  }
-  if (codePoint < lowest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
-  return length;
-}
-
 bool IsControl(char32_t codePoint) { return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F); }
 
 }  // namespace
@@ -61,14 +27,11 @@ std::string EscapedText(std::string_view bytes) {
   std::string escaped;
   escaped.reserve(bytes.size());
   while (!bytes.empty()) {
-    char32_t codePoint = 0;
-    const std::size_t length = CharacterAt(bytes, codePoint);
-    if (length == 0) {
-      escaped += ByteEscape(static_cast<unsigned char>(bytes[0]));
-      bytes.remove_prefix(1);
-      continue;
-    }
-    if (codePoint == '\\') {
+    const Utf8Character character = NextUtf8Character(bytes);
+    const char32_t codePoint = character.codePoint;
+    if (!character.wellFormed) {
+      for (std::size_t i = 0; i < character.length; ++i) escaped += ByteEscape(static_cast<unsigned char>(bytes[i]));
+    } else if (codePoint == '\\') {
       escaped += "\\\\";
     } else if (codePoint < 0x80 && IsControl(codePoint)) {
       escaped += ByteEscape(static_cast<unsigned char>(codePoint));
@@ -77,9 +40,9 @@ std::string EscapedText(std::string_view bytes) {
       std::snprintf(text, sizeof text, "\\u%04X", static_cast<unsigned>(codePoint));
       escaped += text;
     } else {
-      escaped.append(bytes.substr(0, length));
+      escaped.append(bytes.substr(0, character.length));
     }
-    bytes.remove_prefix(length);
+    bytes.remove_prefix(character.length);
   }
   return escaped;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -320,6 +321,12 @@ std::string RealToStr(long double value, long double formatCode) {
   const BinaryValue binary = Decode(value);
   if (binary.kind != Kind::Finite) return PadLeft(NonFiniteText(binary), fieldWidth);
   return PadLeft(FiniteText(binary, code.decimals), fieldWidth);
+}
+
+std::string ShortestRealText(long double value) {
+  char text[64];  // the longest such text, "-1.18973149535723176502e+4932", has 29 characters
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
 }
 
 IntegerParse ParseInteger(std::string_view text) {

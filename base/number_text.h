@@ -33,6 +33,13 @@ namespace base {
 // widths beyond 255 are taken as 255).
 std::string RealToStr(long double value, long double formatCode);
 
+// The shortest text that reads back as the same extended real: at most 21
+// significant digits, "." as the point, the exponent form ("1e+30") where it is the
+// shorter one; "inf", "-inf" and "nan" for the values that are no numbers. For
+// numbers that leave the program for other software, which reads them with strtold
+// or the like; texts on the screen go through RealToStr.
+std::string ShortestRealText(long double value);
+
 // Result of an integer conversion. errorPosition is 0 when the whole text was a
 // valid number, otherwise the 1-based position of the first character that does
 // not fit (one past the end when a digit is missing, so an empty text gives 1);

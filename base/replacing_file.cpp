@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <utility>
@@ -46,16 +48,32 @@ constexpr std::size_t SuffixLength = 13;
 // --- Removal of the temporary files when a signal ends the program --------------
 //
 // The one piece of state a signal handler needs: the names of the temporary files
-// being written, in fixed buffers it can read without allocating. A slot's name is
-// written before the slot is marked used, and the mark taken away before the name
-// changes, so the handler never sees half a name.
+// being written, in fixed buffers it can read without allocating or locking. Each
+// slot's state is a lock-free atomic, and whoever moves it on by a compare-exchange
+// owns the slot's name for that step: a writer claims a free slot, fills in the name
+// and arms it; the handler takes an armed slot before it reads the name, and a
+// writer can free only a slot still armed, so no one rewrites a name the handler is
+// reading. Which threads write files does not matter.
+//
+// The handlers themselves are installed while at least one slot is armed; counting
+// the armed slots and installing or restoring the handlers is one step under a
+// mutex, which the signal handler never touches.
+
+enum class SlotState : std::uint8_t {
+  Free,      // the name is no one's
+  Claimed,   // a writer fills in the name
+  Armed,     // the handler removes the file named
+  Removing,  // the handler has taken the name: the program is ending
+};
+static_assert(std::atomic<SlotState>::is_always_lock_free, "a signal handler may use lock-free atomics only");
 
 struct RemovalSlot {
   std::array<char, PATH_MAX> path{};
-  std::atomic<bool> used{false};
+  std::atomic<SlotState> state{SlotState::Free};
 };
 
-// More temporary files than the program ever writes at once.
+// More temporary files than the program ever writes at once (a track and a picture,
+// an atlas table and its picture).
 constexpr std::size_t RemovalSlots = 8;
 
 // The signals that end a program by request; SIGKILL cannot be caught.
@@ -63,19 +81,25 @@ constexpr std::array<int, 3> EndingSignals = {SIGTERM, SIGINT, SIGHUP};
 
 struct Removals {
   std::array<RemovalSlot, RemovalSlots> slots;
-  std::size_t inUse = 0;  // changed outside the handler only
+  std::mutex handlers;    // guards armed, previous and installed
+  std::size_t armed = 0;  // slots armed or about to be
   std::array<struct sigaction, EndingSignals.size()> previous{};
   std::array<bool, EndingSignals.size()> installed{};
 };
 
 Removals removals;  // the program's one: the signal handler reads it
 
+// Compare-exchange of a slot's state from `from` to `to`; false when it was not `from`.
+bool MoveSlot(RemovalSlot& slot, SlotState from, SlotState to, std::memory_order order) {
+  return slot.state.compare_exchange_strong(from, to, order, std::memory_order_relaxed);
+}
+
 // Removes every temporary file being written, then ends the program with the
 // signal's default action, so that its status is the signal's. Async-signal-safe:
-// unlink, sigaction and raise only.
+// lock-free atomics, unlink, sigaction and raise only.
 void RemoveTemporariesAndEnd(int signal) {
   for (RemovalSlot& slot : removals.slots)
-    if (slot.used.load(std::memory_order_acquire)) ::unlink(slot.path.data());
+    if (MoveSlot(slot, SlotState::Armed, SlotState::Removing, std::memory_order_acquire)) ::unlink(slot.path.data());
   struct sigaction defaultAction {};
   defaultAction.sa_handler = SIG_DFL;
   ::sigemptyset(&defaultAction.sa_mask);
@@ -86,6 +110,7 @@ void RemoveTemporariesAndEnd(int signal) {
 
 // Catches the ending signals for as long as a temporary file is written; a signal
 // that the program ignores (SIGHUP under nohup) or handles itself is left alone.
+// Called with removals.handlers held.
 void CatchEndingSignals() {
   for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
     struct sigaction current {};
@@ -98,6 +123,7 @@ void CatchEndingSignals() {
   }
 }
 
+// Called with removals.handlers held.
 void RestoreEndingSignals() {
   for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
     if (removals.installed[i]) ::sigaction(EndingSignals[i], &removals.previous[i], nullptr);
@@ -111,10 +137,13 @@ int RegisterForRemoval(const std::string& path) {
   if (path.size() >= PATH_MAX) return -1;
   for (std::size_t i = 0; i < RemovalSlots; ++i) {
     RemovalSlot& slot = removals.slots[i];
-    if (slot.used.load(std::memory_order_relaxed)) continue;
+    if (!MoveSlot(slot, SlotState::Free, SlotState::Claimed, std::memory_order_acquire)) continue;
     std::memcpy(slot.path.data(), path.c_str(), path.size() + 1);
-    if (removals.inUse++ == 0) CatchEndingSignals();
-    slot.used.store(true, std::memory_order_release);
+    {
+      const std::lock_guard lock(removals.handlers);
+      if (removals.armed++ == 0) CatchEndingSignals();
+    }
+    slot.state.store(SlotState::Armed, std::memory_order_release);
     return static_cast<int>(i);
   }
   return -1;
@@ -122,8 +151,13 @@ int RegisterForRemoval(const std::string& path) {
 
 void Unregister(int slot) {
   if (slot < 0) return;
-  removals.slots[static_cast<std::size_t>(slot)].used.store(false, std::memory_order_release);
-  if (--removals.inUse == 0) RestoreEndingSignals();
+  // Fails only when the signal handler has taken the slot: the program is ending,
+  // and the slot stays the handler's.
+  if (!MoveSlot(removals.slots[static_cast<std::size_t>(slot)], SlotState::Armed, SlotState::Free,
+                std::memory_order_release))
+    return;
+  const std::lock_guard lock(removals.handlers);
+  if (--removals.armed == 0) RestoreEndingSignals();
 }
 
 // --- The file to replace -------------------------------------------------------

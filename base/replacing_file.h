@@ -22,6 +22,12 @@ namespace base {
 // is a file that may not be written.
 // Every failure is an IoError with the target's name as given, "geschrieben" and
 // the reason in the program's words.
+// Threads: several files may be replaced at once, on one thread or on several; each
+// object is used by one thread at a time. While any temporary file exists, the
+// ending signals are caught for the whole process (their handling is restored when
+// the last one is gone), so the program does not change their handling meanwhile.
+// Up to 8 temporary files at once are removed by a signal; a ninth is written and
+// committed as well, but a signal leaves it behind.
 class ReplacingFile {
  public:
   // Creates the temporary file; throws IoError when it cannot or may not.

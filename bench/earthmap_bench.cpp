@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "base/angles.h"
 #include "mapfiles/line_encoder.h"
 #include "mapfiles/map_files.h"
 #include "mapfiles/map_point.h"
@@ -42,8 +43,8 @@ std::vector<std::vector<mapfiles::MapPoint>> MakeLines() {
     for (int i = 0; i < PointsPerLine; ++i) {
       lines[k].push_back(mapfiles::MapPointAt(lon, lat));
       lon += 0.017L * std::sin(0.1L * i + k);
-      if (lon < 0.0L) lon += astro::TwoPi;
-      if (lon >= astro::TwoPi) lon -= astro::TwoPi;
+      if (lon < 0.0L) lon += base::TwoPi;
+      if (lon >= base::TwoPi) lon -= base::TwoPi;
       lat += 0.0087L * std::cos(0.13L * i + 0.5L * k);
     }
   }
@@ -69,7 +70,7 @@ void WriteFixtures() {
       put(p.lon);
       put(p.lat);
     }
-    put(static_cast<float>(900.0L * astro::DegreeFactor));
+    put(static_cast<float>(900.0L * base::DegreeFactor));
     put(0.0f);
     list->lines[k] = mapfiles::MakePolyline(lines[k]);
     mapfiles::EncodePackedLine(lines[k], mapfiles::PackedVariant::Nibble, true, nibble);

@@ -1,7 +1,6 @@
 #include "cli/report_writers.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "astro/maths.h"
 #include "astro/time.h"
 #include "base/latin1.h"
+#include "base/number_text.h"
 #include "cli/csv_cell.h"
 #include "cli/time_text.h"
 
@@ -28,12 +28,6 @@ namespace {
 // further digits would not reach anyone; what a reader gets is the double nearest
 // to each extended result, exactly.
 double Real(long double value) { return static_cast<double>(value); }
-
-std::string ShortestText(long double value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
 
 // Fixed-point text with the given decimals; the C library formats in the "C"
 // locale, which this program never changes, so the point is always ".".
@@ -88,19 +82,17 @@ nlohmann::ordered_json Zone(const OutputClock& clock, long double julianDate) {
 
 // "UT + 9 h", "UT - 3.5 h": the clock's offset at the instant.
 std::string OffsetText(long double offsetHours) {
-  return std::string("UT ") + (offsetHours < 0.0L ? "- " : "+ ") + ShortestText(std::fabs(offsetHours)) + " h";
+  return std::string("UT ") + (offsetHours < 0.0L ? "- " : "+ ") + base::ShortestRealText(std::fabs(offsetHours)) +
+         " h";
 }
 
 // "22.12.2004, 20:00:00 Asia/Tokyo (UT + 9 h)": the instant in the zone's local time,
 // its date in the program's calendars; the program's own clock as "MEZ (UT + 1 h)".
 std::string InstantText(const SunReport& sun, const OutputClock& clock) {
-  const auto dateText = [](astro::DateRec date) {
-    return std::to_string(date.Day) + "." + std::to_string(date.Month) + "." + std::to_string(date.Year);
-  };
-  if (!clock.IsZone()) return dateText(sun.date) + ", " + ClockText(sun.clockHours) + " MEZ (UT + 1 h)";
+  if (!clock.IsZone()) return DateText(sun.date) + ", " + ClockText(sun.clockHours) + " MEZ (UT + 1 h)";
   const long double offset = clock.UtcOffsetHours(sun.julianDate);
   const ClockInstant local = UniversalInstantOfJulianDate(sun.julianDate + offset / 24.0L);
-  return dateText(local.date) + ", " + ClockText(local.clockHours) + " " + clock.ZoneName() + " (" +
+  return DateText(local.date) + ", " + ClockText(local.clockHours) + " " + clock.ZoneName() + " (" +
          OffsetText(offset) + ")";
 }
 
@@ -214,7 +206,8 @@ std::string TableCell(const ReportValue& value) {
 }  // namespace
 
 std::string NotSetNotice(long double maxHours) {
-  return "Die Sonne ist nach " + ShortestText(maxHours) + " h nicht untergegangen; der Weg wurde abgebrochen.";
+  return "Die Sonne ist nach " + base::ShortestRealText(maxHours) +
+         " h nicht untergegangen; der Weg wurde abgebrochen.";
 }
 
 void WriteWalkText(std::ostream& out, const WalkOutcome& walk) {

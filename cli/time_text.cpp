@@ -82,6 +82,10 @@ DayAndTime SplitJulianDate(long double julianDate) {
 
 }  // namespace
 
+std::string DateText(astro::DateRec date) {
+  return std::to_string(date.Day) + "." + std::to_string(date.Month) + "." + std::to_string(date.Year);
+}
+
 ClockInstant UniversalInstantOfJulianDate(long double julianDate) {
   const long double shifted = julianDate + 0.5L;
   const long double day = std::floor(shifted);

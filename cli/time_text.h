@@ -17,6 +17,10 @@ struct ClockInstant {
   long double clockHours;
 };
 
+// A date as the program writes it, day.month.year without leading zeros, the year
+// numbered astronomically: "22.12.2004", "1.1.-4000".
+std::string DateText(astro::DateRec date);
+
 // The calendar date and time of day, Universal Time, of a Julian date; the inverse
 // of astro::JulianDate with the same calendars: Julian before 15 October 1582,
 // Gregorian from then on. Exact for every Julian date from 0 (1 January -4712,

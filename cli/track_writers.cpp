@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/number_text.h"
 #include "cli/time_text.h"
 
 namespace cli {
@@ -22,20 +23,8 @@ std::string DecimalText(long double value) {
   return std::string(text, result.ptr);
 }
 
-// Shortest text that reads back as the same extended real (at most 21 significant
-// digits), exponent form where it is shorter.
-std::string ExtendedText(long double value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-
 // RFC 3339 and ISO 8601 without an agreed expansion write years of four digits.
 bool HasFourDigitYear(const UtcTimestamp& instant) { return instant.year >= 0 && instant.year <= 9999; }
-
-std::string DateText(astro::DateRec date) {
-  return std::to_string(date.Day) + "." + std::to_string(date.Month) + "." + std::to_string(date.Year);
-}
 
 // The GPX file is written as fixed text with the values put in: every value is a
 // number or a date of digits, so no character of it needs an XML escape. The layout
@@ -190,10 +179,12 @@ class CsvWriter final : public TrackWriter {
 
   void Add(const TrackPoint& point) override {
     const UtcTimestamp instant = UtcTimestampOfJulianDate(point.julianDate);
-    const std::string line =
-        std::to_string(point.step) + "," + ExtendedText(clock_.HoursOnDate(point.clockHours, point.julianDate)) + "," +
-        (HasFourDigitYear(instant) ? IsoTimestamp(instant) : std::string()) + "," + ExtendedText(point.julianDate) +
-        "," + ExtendedText(point.latitudeDeg) + "," + ExtendedText(point.longitudeDeg) + "\n";
+    const std::string line = std::to_string(point.step) + "," +
+                             base::ShortestRealText(clock_.HoursOnDate(point.clockHours, point.julianDate)) + "," +
+                             (HasFourDigitYear(instant) ? IsoTimestamp(instant) : std::string()) + "," +
+                             base::ShortestRealText(point.julianDate) + "," +
+                             base::ShortestRealText(point.latitudeDeg) + "," +
+                             base::ShortestRealText(point.longitudeDeg) + "\n";
     std::fwrite(line.data(), 1, line.size(), out_);
   }
 

@@ -1,7 +1,7 @@
 #include "cli/zone_rules.h"
 
 #include <algorithm>
-#include <array>
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -31,54 +31,24 @@ constexpr int MostRuleHours = 167;
 constexpr std::size_t MostZoneFileBytes = 1 << 20;
 constexpr const char* ZoneFolder = "/usr/share/zoneinfo";
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
+// Days from 1 January 1970 to a day of the proleptic Gregorian calendar.
+std::int64_t DaysSinceEpoch(std::chrono::sys_days day) { return day.time_since_epoch().count(); }
 
-bool IsLeapYear(std::int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
-
-// Days from 1 January 1970 to the first day of a month (1 … 12) of the proleptic
-// Gregorian calendar, after the usual era algorithm (eras of 400 years from 1 March 0).
-std::int64_t DaysOfCivil(std::int64_t year, int month) {
-  const std::int64_t y = month <= 2 ? year - 1 : year;
-  const std::int64_t era = FloorDiv(y, 400);
-  const std::int64_t yearOfEra = y - era * 400;
-  const std::int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5;  // from 1 March
-  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146'097 + dayOfEra - 719'468;
-}
-
-// The year of a day counted from 1 January 1970 (the inverse of DaysOfCivil).
-std::int64_t YearOfDays(std::int64_t days) {
-  const std::int64_t z = days + 719'468;
-  const std::int64_t era = FloorDiv(z, 146'097);
-  const std::int64_t dayOfEra = z - era * 146'097;
-  const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36'524 - dayOfEra / 146'096) / 365;
-  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const std::int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
-  return yearOfEra + era * 400 + (monthFromMarch >= 10 ? 1 : 0);
-}
-
-int DaysInMonth(std::int64_t year, int month) {
-  static constexpr std::array<int, 12> Days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : Days[static_cast<std::size_t>(month - 1)];
-}
-
-// Days from 1 January 1970 to the day of a rule in a year.
-std::int64_t DaysOfRuleDay(const PosixZoneRule::Day& day, std::int64_t year) {
+// Days from 1 January 1970 to the day of a rule in a year, which lies within chrono's
+// years (IsDaylightAt asks for 1968 … 2370 only).
+std::int64_t DaysOfRuleDay(const PosixZoneRule::Day& day, std::chrono::year year) {
   using Kind = PosixZoneRule::Day::Kind;
+  const std::int64_t newYear = DaysSinceEpoch(year / std::chrono::January / 1);
   switch (day.kind) {
-    case Kind::Julian: return DaysOfCivil(year, 1) + day.number - 1 + (IsLeapYear(year) && day.number >= 60 ? 1 : 0);
-    case Kind::ZeroBased: return DaysOfCivil(year, 1) + day.number;
+    case Kind::Julian: return newYear + day.number - 1 + (year.is_leap() && day.number >= 60 ? 1 : 0);
+    case Kind::ZeroBased: return newYear + day.number;
     case Kind::MonthWeekDay: break;
   }
-  const std::int64_t first = DaysOfCivil(year, day.number);
-  const int firstWeekday = static_cast<int>((first % 7 + 7 + 4) % 7);  // 1 January 1970 was a Thursday
-  int dayOfMonth = (day.weekday - firstWeekday + 7) % 7 + 7 * (day.week - 1);
-  const int length = DaysInMonth(year, day.number);
-  while (dayOfMonth >= length) dayOfMonth -= 7;  // week 5: the last such weekday
-  return first + dayOfMonth;
+  const std::chrono::year_month month = year / std::chrono::month(static_cast<unsigned>(day.number));
+  const std::chrono::weekday weekday(static_cast<unsigned>(day.weekday));  // 0 is Sunday
+  // Week 5 is the month's last such weekday, which may be its fourth.
+  if (day.week == 5) return DaysSinceEpoch(month / weekday[std::chrono::last]);
+  return DaysSinceEpoch(month / weekday[static_cast<unsigned>(day.week)]);
 }
 
 // A reader of a TZ string from its front, each step refusing what does not fit.
@@ -352,7 +322,8 @@ bool PosixZoneRule::IsDaylightAt(std::int64_t unixSecond) const {
   // below stay far from overflow.
   const std::int64_t remainder = unixSecond % SecondsPer400Years;
   const std::int64_t t = remainder < 0 ? remainder + SecondsPer400Years : remainder;
-  const std::int64_t year = YearOfDays(FloorDiv(t, SecondsPerDay));
+  const std::chrono::sys_days day(std::chrono::days(t / SecondsPerDay));  // t >= 0: the quotient is the floor
+  const std::chrono::year year = std::chrono::year_month_day(day).year();
   // A change's time of day may lie up to a week beyond its day and the offsets a day
   // beyond UT, so the changes of two years before and one after are looked at: the
   // latest change at or before the instant decides. At the same instant the later
@@ -360,7 +331,7 @@ bool PosixZoneRule::IsDaylightAt(std::int64_t unixSecond) const {
   // next year's (RFC 8536's all-year daylight-saving time) continuous.
   bool inDaylight = false;
   std::int64_t latest = std::numeric_limits<std::int64_t>::min();
-  for (std::int64_t y = year - 2; y <= year + 1; ++y) {
+  for (std::chrono::year y = year - std::chrono::years(2); y <= year + std::chrono::years(1); ++y) {
     const std::int64_t start =
         DaysOfRuleDay(daylight_->start.day, y) * SecondsPerDay + daylight_->start.secondsOfDay - standardOffset_;
     const std::int64_t end =

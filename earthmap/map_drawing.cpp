@@ -19,6 +19,7 @@
 #include "astro/maths.h"
 #include "base/files.h"
 #include "earthmap/map_layers.h"
+#include "earthmap/sphere_geometry.h"
 #include "graphics/clipping.h"
 #include "mapfiles/packed_reader.h"
 #include "mapfiles/packed_writer.h"
@@ -231,7 +232,7 @@ void AddCirclesOfLatitude(mapfiles::PolylineList& list, mapfiles::PointTable& bu
       const astro::SineCosine longitude = astro::SinCos(lambda);
       point.rect = {1.0f, static_cast<float>(longitude.cosine * cosPhi), static_cast<float>(longitude.sine * cosPhi),
                     sinPhi};
-      mapfiles::RectToSphere(point);
+      RectToSphere(point);
     });
     AddGraticuleLine(list, buffer, m);
     phi = static_cast<float>(phi + s);
@@ -254,13 +255,13 @@ void AddMeridians(mapfiles::PolylineList& list, mapfiles::PointTable& buffer, lo
   for (std::int32_t i = 0; i < mapfiles::MaxPolylines && t - s >= -astro::HalfPi; ++i) t = static_cast<float>(t - s);
   astro::Matrix3 turn{};
   astro::RotationMatrixZ(turn, t - s);
-  for (mapfiles::MapPoint& point : circle) mapfiles::RotatePoint(turn, point);
+  for (mapfiles::MapPoint& point : circle) RotatePoint(turn, point);
 
   astro::RotationMatrixZ(turn, s);
   do {
     for (mapfiles::MapPoint& point : circle) {
-      mapfiles::RotatePoint(turn, point);
-      mapfiles::RectToSphere(point);
+      RotatePoint(turn, point);
+      RectToSphere(point);
     }
     AddGraticuleLine(list, buffer, m);
     t = static_cast<float>(t + s);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/angles.h"
+
 namespace mapfiles {
 
 namespace {
@@ -38,7 +40,7 @@ std::uint32_t NearestCode(long double x, std::uint32_t maxCode) {
 }
 
 // The longitude step from `from` to `to` the short way round, in [-pi, pi].
-long double ShortWay(long double from, long double to) { return std::remainder(to - from, astro::TwoPi); }
+long double ShortWay(long double from, long double to) { return std::remainder(to - from, base::TwoPi); }
 
 // lon as an offset from lower within [0, 2pi]. A longitude within half a quantum of
 // either end stays at that end: a line on ±180° (or 0°/360°), which rounding to single
@@ -47,12 +49,12 @@ long double ShortWay(long double from, long double to) { return std::remainder(t
 long double OffsetInRange(long double lon, long double lower) {
   const long double offset = lon - lower;
   const long double slack = AngleStep / 2.0L;
-  if (offset >= -slack && offset <= astro::TwoPi + slack) return std::clamp(offset, 0.0L, astro::TwoPi);
-  const long double wrapped = std::fmod(offset, astro::TwoPi);
-  return wrapped < 0.0L ? wrapped + astro::TwoPi : wrapped;
+  if (offset >= -slack && offset <= base::TwoPi + slack) return std::clamp(offset, 0.0L, base::TwoPi);
+  const long double wrapped = std::fmod(offset, base::TwoPi);
+  return wrapped < 0.0L ? wrapped + base::TwoPi : wrapped;
 }
 
-long double LatitudeOnTheSphere(long double lat) { return std::clamp(lat, -astro::HalfPi, astro::HalfPi); }
+long double LatitudeOnTheSphere(long double lat) { return std::clamp(lat, -base::HalfPi, base::HalfPi); }
 
 // How many records a step d needs so that each piece lies a full quantum inside the
 // reach [low, high] of one record: a piece plus the rounding left by the record
@@ -76,10 +78,10 @@ std::int32_t RecordsForStep(const RecordReach& reach, long double dLon, long dou
 void WriteLineStartRecord(LineEncoder& encoder, long double lon, long double lat, bool startFlag) {
   CloseLineBlock(encoder);
   // The longitude code counts from the lower end of the variant's range.
-  const long double lower = encoder.variant == PackedVariant::Word ? 0.0L : -astro::Pi;
+  const long double lower = encoder.variant == PackedVariant::Word ? 0.0L : -base::Pi;
   const long double startLon = OffsetInRange(lon, lower);
   encoder.lonCode = NearestCode(startLon / AngleStep, MaxCode);
-  encoder.latCode = NearestCode((LatitudeOnTheSphere(lat) + astro::HalfPi) / astro::Pi * MaxCode, MaxCode);
+  encoder.latCode = NearestCode((LatitudeOnTheSphere(lat) + base::HalfPi) / base::Pi * MaxCode, MaxCode);
   encoder.startFlag = startFlag;
   encoder.records = 0;
   encoder.blockOpen = true;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "base/angles.h"
 #include "base/files.h"
 #include "base/io_error.h"
 #include "base/number_text.h"
@@ -147,8 +148,8 @@ void ConvertEclgraph(const std::string& source, const std::string& target) {
     if (!second || *first == 999.0f || *second == 999.0f) break;
     long double lon = *first;
     if (*first < 900.0f) lon = 360.0L - lon;  // westward to eastward; markers stay
-    AppendFloat(bytes, static_cast<float>(lon * astro::DegreeFactor));
-    AppendFloat(bytes, static_cast<float>(*second * astro::DegreeFactor));
+    AppendFloat(bytes, static_cast<float>(lon * base::DegreeFactor));
+    AppendFloat(bytes, static_cast<float>(*second * base::DegreeFactor));
   }
   AppendFloat(bytes, EndPairValue);
   AppendFloat(bytes, EndPairValue);
@@ -221,10 +222,10 @@ void LoadPackedCoastlines(MapFiles& files, const std::string& fileName) {
       for (std::int32_t i = 0; i < start.n; ++i) {
         Advance(position, BlockDelta(reader, i));
         float lon = position.lon;  // the running longitude itself stays as it is
-        if (lon > astro::TwoPi) {
-          lon = static_cast<float>(lon - astro::TwoPi);
+        if (lon > base::TwoPi) {
+          lon = static_cast<float>(lon - base::TwoPi);
         } else if (lon < 0.0f) {
-          lon = static_cast<float>(lon + astro::TwoPi);
+          lon = static_cast<float>(lon + base::TwoPi);
         }
         files.PointBuffer[i + 1] = MapPointAt(lon, position.lat);
       }
@@ -261,7 +262,7 @@ void LoadCities(MapFiles& files, const std::string& fileName) {
     const base::RealParse lon = base::ParseReal(Trimmed(text.substr(comma2 + 1)));
     if (lat.errorPosition != 0 || lon.errorPosition != 0) continue;
     if (!(std::fabs(lat.value) <= 90.0L) || !(std::fabs(lon.value) <= 360.0L)) continue;
-    points.push_back(MapPointAt(lon.value * astro::DegreeFactor, lat.value * astro::DegreeFactor));
+    points.push_back(MapPointAt(lon.value * base::DegreeFactor, lat.value * base::DegreeFactor));
     names.emplace_back(text.substr(0, std::min(comma1, CityNameLength)));
   }
   files.CityList.lines[0] = MakePolyline(points);

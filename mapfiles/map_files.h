@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/angles.h"
 #include "mapfiles/map_point.h"
 #include "mapfiles/packed_reader.h"
 
@@ -71,7 +72,7 @@ inline constexpr long double MarkerFirst = 15.690509975429022897L;   // 899°
 inline constexpr long double DiscardFirst = 17.278759594743862811L;  // 990°
 // Both floats of the end pair written by ConvertEclgraph: 999° in radians rounded to
 // single precision.
-inline constexpr float EndPairValue = static_cast<float>(999.0L * astro::DegreeFactor);
+inline constexpr float EndPairValue = static_cast<float>(999.0L * base::DegreeFactor);
 
 // Called when a map file that the map cannot do without is missing, with the message
 // to show the user. It must not return: the program ends. The window layer installs

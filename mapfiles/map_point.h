@@ -5,8 +5,6 @@
 #include <memory>
 #include <span>
 
-#include "astro/maths.h"
-
 namespace mapfiles {
 
 // One vertex of map data: seven single-precision floats, 28 bytes, in this order.
@@ -58,23 +56,10 @@ std::span<const MapPoint> Points(const Polyline& line);
 // the list's count to 0; clears loaded. Does nothing unless list.loaded is set.
 void ReleasePolylines(PolylineList& list);
 
-// Sets rect from the spherical part: rect[0] := radius, x, y, z by the formulas at
-// MapPoint, computed in extended precision and rounded to single precision.
-void SphereToRect(MapPoint& point);
-
-// Sets the spherical part from rect: radius := rect[0]; lat := atan2(z, √(x² + y²)) in
-// [-pi/2, pi/2]; lon := atan2(y, x), plus 2·pi when that angle rounded to single
-// precision is negative, so lon lies in [0, 2·pi] (a hair below 0 lands on the float
-// just above 2·pi). A point on the polar axis gets lon 0, the origin lat 0 as well.
-void RectToSphere(MapPoint& point);
-
-// Turns the rectangular point: (x, y, z) := m·(x, y, z), in extended precision, m a
-// rotation as astro::RotationMatrixZ makes it. rect[0] and the spherical part are left
-// unchanged; RectToSphere brings them up to date.
-void RotatePoint(const astro::Matrix3& m, MapPoint& point);
-
 // The map point (lon, lat, radius 1) with its rectangular part; lon and lat (radians)
-// are rounded to single precision first, and rect is computed from the rounded values.
+// are rounded to single precision first, and rect is computed from the rounded values
+// by the formulas at MapPoint, in extended precision (base::SinCos), each rounded to
+// single precision.
 MapPoint MapPointAt(long double lon, long double lat);
 
 }  // namespace mapfiles

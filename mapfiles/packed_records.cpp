@@ -14,8 +14,8 @@ StartRecord DecodeStartRecord(const std::array<std::uint8_t, StartRecordSize>& b
   record.startFlag = (bytes[0] & 0x80u) != 0;
   record.n = static_cast<std::int32_t>(n);
   record.lon = static_cast<long double>(lonCode) * AngleStep;
-  if (variant == PackedVariant::Nibble) record.lon -= astro::Pi;
-  record.lat = static_cast<long double>(latCode) / MaxCode * astro::Pi - astro::HalfPi;
+  if (variant == PackedVariant::Nibble) record.lon -= base::Pi;
+  record.lat = static_cast<long double>(latCode) / MaxCode * base::Pi - base::HalfPi;
   return record;
 }
 

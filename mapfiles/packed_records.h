@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "astro/maths.h"
+#include "base/angles.h"
 
 // Records of the packed map files (coastlines, lakes, borders).
 //
@@ -38,9 +38,9 @@
 
 namespace mapfiles {
 
-inline constexpr long double AngleStep = astro::TwoPi / 8191.0L;  // radians, 0.000767084032130336
-inline constexpr std::int32_t MaxCode = 8191;                     // largest longitude or latitude code of a StartRecord
-inline constexpr std::int32_t MaxDeltaCount = 1023;               // DeltaRecords of one block, 10 bits
+inline constexpr long double AngleStep = base::TwoPi / 8191.0L;  // radians, 0.000767084032130336
+inline constexpr std::int32_t MaxCode = 8191;                    // largest longitude or latitude code of a StartRecord
+inline constexpr std::int32_t MaxDeltaCount = 1023;              // DeltaRecords of one block, 10 bits
 inline constexpr long double WordLonOffset = 0.08726646259971647885L;   // 5° in radians
 inline constexpr long double WordLatOffset = 0.041887902047863909847L;  // 2.4° in radians
 inline constexpr long double NibbleOffset = 7.4L;                       // code of the (almost) zero step, both halves

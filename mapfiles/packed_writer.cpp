@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/angles.h"
 #include "base/io_error.h"
 #include "base/replacing_file.h"
 #include "mapfiles/packed_records.h"
@@ -29,27 +30,27 @@ void WriteStartRecord(PackedWriter& writer, const Polyline& line) {
   writer.runningLon = first.lon;
   writer.runningLat = first.lat;
   const std::uint32_t lonCode = LowBits(writer.runningLon / AngleStep, 13);
-  const std::uint32_t latCode = LowBits((writer.runningLat + astro::HalfPi) / astro::Pi * MaxCode, 13);
+  const std::uint32_t latCode = LowBits((writer.runningLat + base::HalfPi) / base::Pi * MaxCode, 13);
   const auto record = PackStartRecord(true, lonCode, latCode, static_cast<std::uint32_t>(line.count - 1));
   writer.bytes.insert(writer.bytes.end(), record.begin(), record.end());
 }
 
 void WriteDeltaRecord(PackedWriter& writer, const MapPoint& point) {
   long double d = point.lon - writer.runningLon;
-  if (d < -astro::Pi) {
-    d += astro::TwoPi;
-  } else if (d > astro::Pi) {
-    d -= astro::TwoPi;
+  if (d < -base::Pi) {
+    d += base::TwoPi;
+  } else if (d > base::Pi) {
+    d -= base::TwoPi;
   }
   const std::uint32_t lonCode = LowBits((d + WordLonOffset) / AngleStep, 8);
   const std::uint32_t latCode = LowBits((point.lat - writer.runningLat + WordLatOffset) / AngleStep, 8);
   const std::uint16_t record = PackWordDelta(lonCode, latCode);
   const Delta step = DecodeWordDelta(record);
   writer.runningLon += step.lon;
-  if (writer.runningLon > astro::TwoPi) {
-    writer.runningLon -= astro::TwoPi;
+  if (writer.runningLon > base::TwoPi) {
+    writer.runningLon -= base::TwoPi;
   } else if (writer.runningLon < 0.0L) {
-    writer.runningLon += astro::TwoPi;
+    writer.runningLon += base::TwoPi;
   }
   writer.runningLat += step.lat;
   writer.bytes.push_back(static_cast<std::uint8_t>(record & 0xffu));

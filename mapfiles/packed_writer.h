@@ -35,7 +35,7 @@ struct PackedWriter {
 // longitude code = lon / AngleStep and latitude code = (lat + pi/2) / pi · 8191, both
 // truncated toward zero, n = count − 1, StartFlag 1. An empty line (no point 0) writes
 // nothing. The codes keep their low 13 bits, so point 0 should have lon in [0, 2·pi]
-// and lat in [-pi/2, pi/2] as RectToSphere gives them.
+// and lat in [-pi/2, pi/2].
 void WriteStartRecord(PackedWriter& writer, const Polyline& line);
 
 // Appends the word DeltaRecord from the running position to point: the longitude

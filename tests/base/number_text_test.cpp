@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -249,6 +250,30 @@ TEST(RealToStr, ArbitraryBitPatternsReadBack) {
     const long double tolerance = large ? std::fabs(value) * 1e-17L : 0.005L + std::fabs(value) * 1e-17L;
     EXPECT_LE(std::fabs(back.value - value), tolerance);
   }
+}
+
+// ---------------------------------------------------------------------------
+// ShortestRealText
+
+TEST(ShortestRealText, ReadsBackAsTheSameExtendedReal) {
+  const long double values[] = {
+      0.1L,  -2.5L,           1.0L / 3.0L,      2451545.0L,       51.45L,
+      1e30L, LargestExtended, -LargestExtended, SmallestDenormal, std::numeric_limits<long double>::min()};
+  for (const long double value : values) {
+    const std::string text = ShortestRealText(value);
+    SCOPED_TRACE(text);
+    EXPECT_EQ(std::strtold(text.c_str(), nullptr), value);
+    EXPECT_LE(text.size(), 29u);  // a sign, 21 digits, the point and "e+4932"
+  }
+}
+
+TEST(ShortestRealText, PlainWhereShortestAndExponentOtherwise) {
+  EXPECT_EQ(ShortestRealText(9.0L), "9");
+  EXPECT_EQ(ShortestRealText(3.5L), "3.5");
+  EXPECT_EQ(ShortestRealText(-0.0L), "-0");
+  EXPECT_EQ(ShortestRealText(1e30L), "1e+30");
+  EXPECT_EQ(ShortestRealText(0.1L), "0.1");  // not the 21 digits of the nearest extended value
+  EXPECT_EQ(ShortestRealText(std::numeric_limits<long double>::infinity()), "inf");
 }
 
 // ---------------------------------------------------------------------------

@@ -1,12 +1,14 @@
 #include "base/replacing_file.h"
 
 #include <algorithm>
+#include <barrier>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -45,6 +47,23 @@ std::string LongText() {
   std::string text;
   for (int i = 0; text.size() < 100000; ++i) text += std::to_string(i) + ",";
   return text;
+}
+
+// As many files as a signal removes at once.
+constexpr int ParallelFiles = 8;
+
+// The names "weg0.csv" … "weg7.csv", sorted as Entries sorts them.
+std::vector<std::string> ParallelNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < ParallelFiles; ++i) names.push_back("weg" + std::to_string(i) + ".csv");
+  return names;
+}
+
+// The handling of SIGTERM is the program's own (the default) again.
+bool SigtermIsTheDefault() {
+  struct sigaction action {};
+  ::sigaction(SIGTERM, nullptr, &action);
+  return action.sa_handler == SIG_DFL;
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -239,9 +258,65 @@ TEST_F(ReplacingFileTest, ASignalThatEndsTheProgramTakesTheTemporaryFileWithIt) 
     EXPECT_EQ(ReadText(target), "alt");
   }
   // Outside a write the signals are the program's own again.
-  struct sigaction action {};
-  ::sigaction(SIGTERM, nullptr, &action);
-  EXPECT_EQ(action.sa_handler, SIG_DFL);
+  EXPECT_TRUE(SigtermIsTheDefault());
+}
+
+// Threads that each replace their own file, over and over, every one of them with a
+// temporary file at the same moment: each target ends as its last commit left it,
+// no temporary file stays, and the signals are the program's own again at the end.
+TEST_F(ReplacingFileTest, FilesReplacedOnSeveralThreadsAtOnceEachEndAsTheirCommitLeftThem) {
+  constexpr int Rounds = 30;  // the last one, 29, drops its file: 28 is the last commit
+  const std::vector<std::string> names = ParallelNames();
+  std::barrier allWriting(ParallelFiles);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < ParallelFiles; ++t) {
+    threads.emplace_back([&, t] {
+      try {
+        for (int round = 0; round < Rounds; ++round) {
+          ReplacingFile file(File(names[t]));
+          std::fprintf(file.File(), "%d,%d\n", t, round);
+          allWriting.arrive_and_wait();
+          if (round % 3 != 2) file.Commit();
+        }
+      } catch (const IoError& error) {
+        ADD_FAILURE() << error.what();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(Entries(), names);
+  for (int t = 0; t < ParallelFiles; ++t) EXPECT_EQ(ReadText(File(names[t])), std::to_string(t) + ",28\n");
+  EXPECT_TRUE(SigtermIsTheDefault());
+}
+
+// A signal that ends the program while several threads write removes every one of
+// their temporary files.
+TEST_F(ReplacingFileTest, ASignalTakesTheTemporaryFilesOfEveryThreadWithIt) {
+  const std::vector<std::string> names = ParallelNames();
+  for (const std::string& name : names) WriteText(File(name), "alt");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGTERM, SIG_DFL);
+    std::barrier allWriting(ParallelFiles + 1);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < ParallelFiles; ++t) {
+      threads.emplace_back([&, t] {
+        ReplacingFile file(File(names[t]));  // a failure here ends the child by SIGABRT
+        std::fputs(LongText().c_str(), file.File());
+        allWriting.arrive_and_wait();
+        for (;;) ::pause();  // until the signal ends the program
+      });
+    }
+    allWriting.arrive_and_wait();
+    ::raise(SIGTERM);
+    ::_exit(0);  // not reached: the signal ends the child
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(Entries(), names);
+  for (const std::string& name : names) EXPECT_EQ(ReadText(File(name)), "alt") << name;
 }
 
 }  // namespace

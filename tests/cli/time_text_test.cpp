@@ -117,7 +117,7 @@ TEST(ClockInstantOfJulianDate, InvertsJulianDateOnTheClock) {
       {{1, 3, -500}, 6.15L},    {{1, 1, -4711}, 0.00L},  {{31, 12, 9999}, 18.45L},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.date.Day) + "." + std::to_string(c.date.Month) + "." + std::to_string(c.date.Year));
+    SCOPED_TRACE(DateText(c.date));
     const ClockInstant instant = ClockInstantOfJulianDate(astro::JulianDate(c.date, c.clockHm));
     EXPECT_EQ(instant.date.Day, c.date.Day);
     EXPECT_EQ(instant.date.Month, c.date.Month);
@@ -137,6 +137,13 @@ TEST(ClockText, RoundsToTheSecondAndKeepsTheSign) {
   EXPECT_EQ(ClockText(-1.0L - 5.0L / 60.0L), "-1:05:00");
   EXPECT_EQ(ClockText(25.0L + 10.0L / 60.0L), "25:10:00");
   EXPECT_EQ(ClockText(-0.0001L), "0:00:00");
+}
+
+TEST(DateText, DayMonthYearWithoutLeadingZeros) {
+  EXPECT_EQ(DateText({22, 12, 2004}), "22.12.2004");
+  EXPECT_EQ(DateText({1, 3, 5}), "1.3.5");
+  EXPECT_EQ(DateText({1, 1, -4000}), "1.1.-4000");
+  EXPECT_EQ(DateText({31, 12, 30000}), "31.12.30000");
 }
 
 }  // namespace

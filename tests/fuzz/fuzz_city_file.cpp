@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "astro/maths.h"
+#include "base/angles.h"
 #include "base/io_error.h"
 #include "mapfiles/map_files.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::int32_t i = 0; i < cities.count; ++i) {
     const auto& city = cities.points[static_cast<std::size_t>(i)];
     if (files->CityNames[static_cast<std::size_t>(i)].size() > mapfiles::CityNameLength) std::abort();
-    if (!(std::fabs(city.lat) <= astro::HalfPi + 1e-6L) || !(std::fabs(city.lon) <= astro::TwoPi + 1e-5L)) std::abort();
+    if (!(std::fabs(city.lat) <= base::HalfPi + 1e-6L) || !(std::fabs(city.lon) <= base::TwoPi + 1e-5L)) std::abort();
   }
   mapfiles::FreeCities(*files);
   return 0;

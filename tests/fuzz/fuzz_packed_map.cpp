@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include "astro/maths.h"
 #include "base/colors.h"
 #include "base/io_error.h"
 #include "earthmap/map_layers.h"

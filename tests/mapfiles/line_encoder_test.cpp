@@ -12,15 +12,15 @@
 
 #include <gtest/gtest.h>
 
-#include "astro/maths.h"
+#include "base/angles.h"
 #include "mapfiles/map_point.h"
 #include "tests/support/map_test_support.h"
 
 namespace mapfiles {
 namespace {
 
-using astro::HalfPi;
-using astro::Pi;
+using base::HalfPi;
+using base::Pi;
 using testing::DecodedBlock;
 using testing::DecodePackedFile;
 using testing::LonDifference;
@@ -168,7 +168,7 @@ TEST_F(LineEncoderTest, LinesOnTheMapEdgeStartOnTheirOwnEdge) {
   const Edge edges[] = {
       {"nibble, +180°", PackedVariant::Nibble, Pi, Pi - 0.01L},
       {"nibble, -180°", PackedVariant::Nibble, -Pi, -Pi + 0.01L},
-      {"word, 360°", PackedVariant::Word, astro::TwoPi, astro::TwoPi - 0.01L},
+      {"word, 360°", PackedVariant::Word, base::TwoPi, base::TwoPi - 0.01L},
       {"word, 0°", PackedVariant::Word, 0.0L, 0.01L},
   };
   for (const Edge& e : edges) {

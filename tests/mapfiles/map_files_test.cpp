@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "astro/maths.h"
+#include "base/angles.h"
 #include "base/files.h"
 #include "base/io_error.h"
 #include "mapfiles/line_encoder.h"
@@ -24,7 +24,7 @@
 namespace mapfiles {
 namespace {
 
-using astro::DegreeFactor;
+using base::DegreeFactor;
 using testing::FloatBytes;
 using testing::ReadBytes;
 using testing::WriteBytes;

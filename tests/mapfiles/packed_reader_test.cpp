@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "astro/maths.h"
+#include "base/angles.h"
 #include "base/io_error.h"
 #include "mapfiles/line_encoder.h"
 #include "mapfiles/map_point.h"
@@ -16,7 +16,7 @@
 namespace mapfiles {
 namespace {
 
-using astro::Pi;
+using base::Pi;
 using testing::DecodedBlock;
 using testing::DecodePackedFile;
 using testing::ReadBytes;
@@ -34,7 +34,7 @@ TEST_F(PackedReaderTest, ReadsBlocksOfANibbleFile) {
   ASSERT_EQ(blocks[0].points.size(), 3u);
   ASSERT_EQ(blocks[1].points.size(), 1u);
   const double lon0 = static_cast<double>(4096 * AngleStep - Pi);  // nibble start longitudes count from -pi
-  const double lat0 = static_cast<double>(4096 / 8191.0L * Pi - astro::HalfPi);
+  const double lat0 = static_cast<double>(4096 / 8191.0L * Pi - base::HalfPi);
   const double step = static_cast<double>(AngleStep);
   EXPECT_NEAR(blocks[0].points[0].first, lon0, 1e-7);
   EXPECT_NEAR(blocks[0].points[0].second, lat0, 1e-7);

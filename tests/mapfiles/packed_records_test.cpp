@@ -5,16 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include "astro/maths.h"
+#include "base/angles.h"
 
 namespace mapfiles {
 namespace {
 
-using astro::HalfPi;
-using astro::Pi;
-using astro::TwoPi;
+using base::HalfPi;
+using base::Pi;
+using base::TwoPi;
 
-constexpr long double Degree = astro::DegreeFactor;
+constexpr long double Degree = base::DegreeFactor;
 constexpr double Tight = 1e-15;  // radians; the decoding is a few extended operations
 
 TEST(StartRecordTest, BitFieldsOfBothVariants) {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "astro/maths.h"
+#include "base/angles.h"
 #include "base/io_error.h"
 #include "mapfiles/map_files.h"
 #include "tests/support/map_test_support.h"
@@ -18,8 +18,8 @@
 namespace mapfiles {
 namespace {
 
-using astro::DegreeFactor;
-using astro::TwoPi;
+using base::DegreeFactor;
+using base::TwoPi;
 using testing::LonDifference;
 using testing::ReadBytes;
 using testing::WriteBytes;

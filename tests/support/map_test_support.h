@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "astro/maths.h"
+#include "base/angles.h"
 #include "mapfiles/packed_reader.h"
 #include "mapfiles/packed_records.h"
 #include "tests/support/temporary_directory.h"
@@ -69,6 +69,6 @@ inline std::vector<DecodedBlock> DecodePackedFile(const std::string& name, mapfi
 }
 
 // Difference of two longitudes the short way round, radians.
-inline long double LonDifference(long double a, long double b) { return std::remainder(a - b, astro::TwoPi); }
+inline long double LonDifference(long double a, long double b) { return std::remainder(a - b, base::TwoPi); }
 
 }  // namespace mapfiles::testing

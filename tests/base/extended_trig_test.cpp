@@ -1,4 +1,4 @@
-#include "astro/extended_trig.h"
+#include "base/extended_trig.h"
 
 #include <cmath>
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 #include "tests/support/ulps.h"
 
-namespace astro {
+namespace base {
 namespace {
 
 using test_support::UlpsApart;
@@ -238,4 +238,4 @@ TEST(ExtendedTrig, BeyondTheReductionLimitGivesTheLibraryValues) {
 }
 
 }  // namespace
-}  // namespace astro
+}  // namespace base

@@ -1,6 +1,6 @@
-#include "astro/extended_trig.h"
+#include "base/extended_trig.h"
 
-namespace astro::detail {
+namespace base::detail {
 
 namespace {
 
@@ -26,4 +26,4 @@ const std::array<SplitConstant, 9> SineTaylor = SplitAll(SineTaylorCoefficients)
 const std::array<SplitConstant, 9> CosineTaylor = SplitAll(CosineTaylorCoefficients);
 const SplitConstant TwoOverPiSplit = Split(TwoOverPi);
 
-}  // namespace astro::detail
+}  // namespace base::detail

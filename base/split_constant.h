@@ -1,6 +1,6 @@
 #pragma once
 
-namespace astro::detail {
+namespace base {
 
 // An extended constant held as the unevaluated sum of a double and a float. Its 64-bit
 // significand is the double's 53 bits and at most 11 more, which the float holds
@@ -27,4 +27,4 @@ constexpr bool SplitsExactly(long double value) {
   return static_cast<long double>(split.high) + static_cast<long double>(split.low);
 }
 
-}  // namespace astro::detail
+}  // namespace base
