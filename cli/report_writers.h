@@ -23,7 +23,7 @@ void WriteWalkText(std::ostream& out, const WalkOutcome& walk);
 
 // One JSON object: steps, sunrise, sunset, start_azimuth_rad and _deg,
 // sunset_reached, distance_km, hours, start and end {lat_deg, lon_deg},
-// great_circle_km, extremes {north, south, east, west} of the planned path, summary
+// great_circle_km, extremes {north, south, east, west} of the path, summary
 // (the lines), max_hours and notice (NotSetNotice, or null when the Sun set). Sunrise
 // and sunset are decimal hours of clock on the walk's date; with a zone's clock a
 // last member zone {name, utc_offset_hours} names it and its offset at sunrise.

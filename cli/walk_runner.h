@@ -56,7 +56,7 @@ class WalkScreen {
 
 struct WalkOutcome {
   // The journey state after the walk: Start, Position (the end point), StepCount,
-  // StepHours, Sunrise, Sunset, PathExtremes of the planning walk, …
+  // StepHours, Sunrise, Sunset, PathExtremes of the path, …
   journey::JourneyState state;
   long double startAzimuth = 0.0L;  // radians from south, positive towards west
   bool sunsetReached = false;       // false: stopped after maxHours
@@ -65,8 +65,7 @@ struct WalkOutcome {
   std::vector<std::string> summaryLines;
 };
 
-// Runs one walk headless, as the window would run it after start-up: a fresh
-// JourneyState (so SunAzimuth starts at 0, due south, for a day without sunrise),
+// Runs one walk headless, as the window runs it: a fresh JourneyState,
 // PrepareJourney, then JourneyStep until the summary has been drawn, or until
 // StepLimit(maxHours, StepHours) live steps while the Sun is still up. The summary
 // lines are the texts that JourneyStep draws. Every point of the path goes to track

@@ -40,8 +40,8 @@ inline constexpr std::int32_t PathLineWidth = 2;   // pixels
 inline constexpr long double Obliquity = 0.4101523742186674506L;
 
 // The state of one walk. Clock times are decimal hours of zone time UT + 1 h, never
-// wrapped at 24; angles are radians unless a name says degrees. Fields that a walk
-// does not set keep the values of the walk before (this matters for SunAzimuth).
+// wrapped at 24; angles are radians unless a name says degrees. PrepareJourney and the
+// scene set every field that a walk reads, so that no walk depends on the one before.
 struct JourneyState {
   // The walker's position. Between entering the parameters and PrepareJourney it
   // holds the entered start point in degrees.
@@ -73,8 +73,11 @@ struct JourneyState {
   // sets the live walk goes on for as long as the user lets it.
   std::int64_t StepCount = 0;
   std::int64_t HourMarkCount = 0;
+  // The path's extreme points: the planning walk's, widened by every live position
+  // after its last step (a walk under a sun that does not set outlasts its plan).
   journey::PathExtremes PathExtremes;
-  std::int32_t LastPixelX = 0;  // pixel of the last path point drawn
+  std::int64_t PlannedSteps = 0;  // steps of the planning walk
+  std::int32_t LastPixelX = 0;    // pixel of the last path point drawn
   std::int32_t LastPixelY = 0;
   // Pixel rows that the help line takes at the bottom edge (0: none); the summary ends above them.
   std::int32_t HelpLineHeight = 0;

@@ -81,10 +81,12 @@ DayClass SunRiseSet(JourneyState& state) {
         state.Sunrise = transit - halfDay / SiderealRate;
         state.Sunset = transit + halfDay / SiderealRate;
       }
-      state.SunAzimuth = AzimuthAtClock(state, state.Sunrise);
       break;
     }
   }
+  // The walk's first step goes towards the Sun at the start: its rise, its lower
+  // culmination under a sun that does not set, its transit on a day without sunrise.
+  state.SunAzimuth = AzimuthAtClock(state, state.Sunrise);
   return dayClass;
 }
 

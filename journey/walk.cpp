@@ -156,11 +156,13 @@ void PrepareJourney(JourneyState& state) {
 }
 
 void PlanPath(JourneyState& state) {
+  state.PlannedSteps = 0;
   while (!WalkIsOver(state) && state.Clock < state.Sunrise + PlanningHorizon) {
     StepTowardsAzimuth(state.Position, state.SunAzimuth, state.StepLength);
     RecordExtremes(state.PathExtremes, state.Position);
     FindSun(state, state.Clock);
     state.Clock += state.StepHours;
+    ++state.PlannedSteps;
   }
 }
 
@@ -185,6 +187,8 @@ void JourneyStep(JourneyState& state, JourneyCanvas& canvas) {
   state.Clock += state.StepHours;
   state.RunningJulianDate += state.StepHours / 24.0L;
   ++state.StepCount;
+  // Beyond the plan the turning points are those of the live path.
+  if (state.StepCount > state.PlannedSteps) RecordExtremes(state.PathExtremes, state.Position);
   UpdateSunDirection(state, state.RunningJulianDate);
   FindSun(state, state.Clock);
 }

@@ -31,15 +31,17 @@ void PrepareJourney(JourneyState& state);
 
 // The planning walk: the whole day from sunrise, at most PlanningHorizon hours, with
 // the Sun's equatorial position of 12.00 held fixed and its direction taken before
-// the clock advances. Only records state.PathExtremes; draws nothing. It stops, as
-// the live walk does, once the Sun is below StopAltitude after it has been found at or
-// above it, or once the clock passes state.RiseDeadline with the Sun not yet found up.
+// the clock advances. Only records state.PathExtremes and state.PlannedSteps; draws
+// nothing. It stops, as the live walk does, once the Sun is below StopAltitude after
+// it has been found at or above it, or once the clock passes state.RiseDeadline with
+// the Sun not yet found up.
 void PlanPath(JourneyState& state);
 
 // One live step towards the Sun, drawn on canvas; once the walk is over (its Sun,
 // found up before, is below StopAltitude as found at the end of the previous step, or
 // it has not come up by state.RiseDeadline) it draws the summary instead, and every
-// later call does nothing. The live walk has no time limit. A step that crosses ±180°
+// later call does nothing. The live walk has no time limit; its steps beyond the
+// planned ones widen state.PathExtremes. A step that crosses ±180°
 // or a pole moves the pen without a line; every other step draws its line.
 void JourneyStep(JourneyState& state, JourneyCanvas& canvas);
 

@@ -53,18 +53,7 @@ using test_support::ScriptedUser;
 using test_support::WaitFor;
 
 // The program as it runs, in process; the test can take over the ticks of its walk.
-class SonnenpfadProgram : public test_support::ProgramInProcess {
- protected:
-  // Waits until the walk has been set up and the timer is no longer driving it: from
-  // then on each JourneyTick() of the test is one tick.
-  void TakeOverTheTicks() {
-    ASSERT_TRUE(WaitFor([this] {
-      if (!State().InitDone) return false;
-      HoldWalk();
-      return true;
-    }));
-  }
-};
+class SonnenpfadProgram : public test_support::ProgramInProcess {};
 
 QString FromLatin1(const char* text) { return QString::fromLatin1(text); }
 

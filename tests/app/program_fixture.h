@@ -140,6 +140,16 @@ class ProgramInProcess : public ::testing::Test {
     window->TickHook = [this] { driver->JourneyTick(); };
   }
 
+  // Waits until the walk has been set up and the timer is no longer driving it: from
+  // then on each JourneyTick() of the test is one tick.
+  void TakeOverTheTicks() {
+    ASSERT_TRUE(WaitFor([this] {
+      if (!State().InitDone) return false;
+      HoldWalk();
+      return true;
+    }));
+  }
+
   // Whether both hooks of the window do nothing.
   bool HooksHeld() const { return DoesNothing(window->InitHook) && DoesNothing(window->TickHook); }
 

@@ -124,15 +124,15 @@ TEST(RunWalk, EndsEvenWhereTheSunCannotBeComputed) {
   EXPECT_EQ(walk.state.StepCount, 1);
 }
 
-TEST(RunWalk, PolarNightStartsDueSouthAsAfterStartUp) {
-  // The sun never rises, so no start azimuth is computed: a fresh state holds 0.
+TEST(RunWalk, PolarNightStartsTowardsTheSunAtItsTransit) {
+  // The sun never rises: the walk starts at its transit, when it stands due south.
   CollectingSink track;
   const WalkOutcome walk = RunWalk({80.0L, 7.0L, {21, 12, 2004}, 5.0L, 1.0L}, 72.0L, &track);
   EXPECT_TRUE(walk.sunsetReached);
-  EXPECT_EQ(walk.startAzimuth, 0.0L);
+  EXPECT_NEAR(D(walk.startAzimuth), 0.0, 1e-12);
   ASSERT_EQ(walk.state.StepCount, 1);  // the first step is always taken
   ASSERT_EQ(track.points.size(), 2u);
-  EXPECT_EQ(track.points[1].longitudeDeg, 7.0L);
+  EXPECT_NEAR(D(track.points[1].longitudeDeg), 7.0, 1e-12);
   EXPECT_NEAR(D(track.points[1].latitudeDeg), 80.0 - 1.0 / D(journey::EarthRadius) / D(DegreeFactor), 1e-12);
 }
 

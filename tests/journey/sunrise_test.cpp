@@ -24,22 +24,35 @@ JourneyState SunAt(long double latitudeDeg, long double declinationDeg) {
   state.SunDeclination = declinationDeg * DegreeFactor;
   state.NoonSiderealTime = astro::LocalSiderealTime(state.JourneyDate, 12.00L, state.Position.Longitude);
   state.SunRightAscension = state.NoonSiderealTime;
-  state.SunAzimuth = 0.123L;  // left from an earlier walk
+  state.SunAzimuth = 0.123L;  // as an earlier walk might have left it
   return state;
 }
 
-TEST(SunRiseSet, PolarDayAndPolarNightAt80North) {
+// The Sun's azimuth at the walk's start as the walk's own Sun update gives it.
+long double AzimuthAtStart(const JourneyState& state) {
+  JourneyState atStart = state;
+  UpdateSunHorizontal(atStart, state.Sunrise);
+  return atStart.SunAzimuth;
+}
+
+TEST(SunRiseSet, PolarDayAndPolarNightAt80NorthStartTowardsTheSun) {
+  // Under the midnight sun the walk starts at the lower culmination, the Sun in the
+  // north: 12 clock hours before the transit, half a degree of hour angle short of
+  // the 12 sidereal hours.
   JourneyState day = SunAt(80.0L, 20.0L);
   EXPECT_EQ(SunRiseSet(day), DayClass::AlwaysAbove);
   EXPECT_NEAR(D(day.Sunrise), 0.0, 1e-15);
   EXPECT_NEAR(D(day.Sunset), 24.0, 1e-15);
-  EXPECT_EQ(day.SunAzimuth, 0.123L) << "no rise, so the start azimuth is left as it was";
+  EXPECT_EQ(day.SunAzimuth, AzimuthAtStart(day));
+  EXPECT_NEAR(D(std::fabs(day.SunAzimuth) / DegreeFactor), 180.0, 1.0);
 
+  // In the polar night it starts at the transit, the Sun due south.
   JourneyState night = SunAt(80.0L, -20.0L);
   EXPECT_EQ(SunRiseSet(night), DayClass::AlwaysBelow);
   EXPECT_NEAR(D(night.Sunrise), 12.0, 1e-15);
   EXPECT_EQ(night.Sunrise, night.Sunset);
-  EXPECT_EQ(night.SunAzimuth, 0.123L);
+  EXPECT_EQ(night.SunAzimuth, AzimuthAtStart(night));
+  EXPECT_NEAR(D(night.SunAzimuth), 0.0, 1e-9);
 
   JourneyState southernNight = SunAt(-80.0L, 20.0L);
   EXPECT_EQ(SunRiseSet(southernNight), DayClass::AlwaysBelow);
