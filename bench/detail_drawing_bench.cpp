@@ -54,7 +54,7 @@ constexpr Place Places[] = {
 // The planned path whose detail view is ViewKm across, centred on the place: its box
 // takes the scene's share of the view.
 journey::PathExtremes PathAround(const Place& place) {
-  const long double half = ViewKm * scene::DetailMapPathShare / KmPerDegree / 2 * astro::DegreeFactor;  // radians
+  const long double half = ViewKm * scene::PathShare / KmPerDegree / 2 * astro::DegreeFactor;  // radians
   const long double lon = place.lonDeg * astro::DegreeFactor;
   const long double lat = place.latDeg * astro::DegreeFactor;
   const long double halfEast = half / std::cos(lat);
@@ -73,7 +73,7 @@ void RegisterBenchmarks(Bench& bench, const mapfiles::DetailMap& map) {
   for (const Place& place : Places) {
     const std::string name = place.name;
     benchmark::RegisterBenchmark(("BM_DetailMap40KmAt" + name).c_str(), [&bench, &map, place](benchmark::State& state) {
-      scene::SetDetailWindow(bench.screen.world, PathAround(place), ScreenHeight - 1);
+      scene::SetDetailWindow(bench.screen.world, PathAround(place), ScreenWidth - 1, ScreenHeight - 1);
       const std::vector<mapfiles::DetailTile> tiles = map.ReadTiles(scene::WindowBox(bench.screen.world));
       for (auto _ : state) earthmap::DrawDetailMap(bench.screen, tiles);
       if (const char* folder = std::getenv("DETAIL_BENCH_PICTURES"))

@@ -34,8 +34,20 @@ constexpr std::string_view DegreeSign = "\xB0";  // Latin-1
 void DrawDetailMapOfPath(graphics::Screen& screen, SceneMaps& maps, const journey::PathExtremes& extremes,
                          const SceneOptions& options) {
   if (!maps.detailMap) maps.detailMap.emplace(DetailMapPath(options.installedDataFolder));
-  SetDetailWindow(screen.world, extremes, screen.kernel.GetMaxY());
+  SetDetailWindow(screen.world, extremes, screen.kernel.GetMaxX(), screen.kernel.GetMaxY());
   earthmap::DrawDetailMap(screen, maps.detailMap->ReadTiles(WindowBox(screen.world)));
+}
+
+// The world map's lines reach past its square; the strip beside or below it is
+// cleared again for the texts. Nothing else is drawn there before.
+void ClearBesideTheSquare(graphics::DrawingKernel& kernel, std::int32_t side) {
+  const std::int32_t right = kernel.GetMaxX() + 1;
+  const std::int32_t bottom = kernel.GetMaxY() + 1;
+  kernel.SetFillColor(255, base::ColorWhite, base::ColorWhite);  // no outline: the right and bottom edges stay out
+  const graphics::PixelPoint beside[] = {{side + 1, 0}, {right, 0}, {right, bottom}, {side + 1, bottom}};
+  const graphics::PixelPoint below[] = {{0, side + 1}, {side + 1, side + 1}, {side + 1, bottom}, {0, bottom}};
+  if (side + 1 < right) kernel.FillPolygon(4, beside);
+  if (side + 1 < bottom) kernel.FillPolygon(4, below);
 }
 
 }  // namespace
@@ -98,6 +110,7 @@ void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState
     } catch (const base::IoError&) {
       if (!mapError) mapError = std::current_exception();
     }
+    if (!ShowsTheWholeWorld(state.PathExtremes)) ClearBesideTheSquare(kernel, MapSquareSide(mx, my));
   }
 
   const std::int32_t x0 = world.WorldToPixelX(state.Start.Longitude / astro::DegreeFactor);

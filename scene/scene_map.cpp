@@ -30,35 +30,24 @@ bool PathFitsPicture(graphics::WorldWindow& world, const journey::PathExtremes& 
          world.WorldToPixelY(Degrees(extremes.North.Latitude)) > 0;
 }
 
+bool ShowsTheWholeWorld(const journey::PathExtremes& extremes) {
+  return extremes.East.Longitude - extremes.West.Longitude > astro::Pi;
+}
+
 void SetMapWindow(graphics::WorldWindow& world, const journey::PathExtremes& extremes, std::int32_t maxX,
                   std::int32_t maxY) {
-  const long double west = extremes.West.Longitude;
-  const long double east = extremes.East.Longitude;
-  long double south = extremes.South.Latitude;
-  long double north = extremes.North.Latitude;
-  if (east - west > astro::Pi) {
+  if (ShowsTheWholeWorld(extremes)) {
     world.SetViewport(0, maxX, 0, maxX / 2);
     world.SetWorld(-180.0L, 180.0L, -90.0L, 90.0L);
     return;
   }
-  if (north == south) {
-    // A path that never left its start latitude: the aspect test below would divide
-    // by zero, and the map would have no height.
-    south -= FlatPathHalfHeight;
-    north += FlatPathHalfHeight;
-  }
-  const long double width = east - west;
-  const long double height = north - south;
-  const long double aspect = static_cast<long double>(maxX) / maxY;
-  world.SetViewport(0, maxY, 0, maxY);
-  if (width / height >= aspect) {
-    world.SetWorld(Degrees(west), Degrees(east), Degrees(south), Degrees(south + width / maxX * maxY));
-  } else {
-    world.SetWorld(Degrees(west), Degrees(west + height / maxY * maxX), Degrees(south), Degrees(north));
-  }
+  const PathViewBox view = PathView(extremes);
+  const std::int32_t side = MapSquareSide(maxX, maxY);
+  world.SetViewport(0, side, 0, side);
+  world.SetWorld(view.west, view.east, view.south, view.north);
 }
 
-DetailView DetailViewOf(const journey::PathExtremes& extremes) {
+PathViewBox PathView(const journey::PathExtremes& extremes) {
   const long double west = Degrees(extremes.West.Longitude);
   const long double east = Degrees(extremes.East.Longitude);
   const long double south = Degrees(extremes.South.Latitude);
@@ -66,8 +55,7 @@ DetailView DetailViewOf(const journey::PathExtremes& extremes) {
   const long double middleLon = (west + east) / 2;
   const long double middleLat = (south + north) / 2;
   const long double eastFactor = std::cos(middleLat * astro::DegreeFactor);  // degrees north per degree east
-  const long double side = std::max(
-      {(north - south) / DetailMapPathShare, (east - west) * eastFactor / DetailMapPathShare, DetailMapMinSide});
+  const long double side = std::max({(north - south) / PathShare, (east - west) * eastFactor / PathShare, MapMinSide});
   const long double halfHeight = side / 2;
   const long double halfWidth = halfHeight / eastFactor;
   return {middleLon - halfWidth, middleLon + halfWidth, middleLat - halfHeight, middleLat + halfHeight};
@@ -77,13 +65,15 @@ bool PathFitsDetailMap(const journey::PathExtremes& extremes) {
   if (!(extremes.East.Longitude - extremes.West.Longitude < DetailMapMaxSpan &&
         extremes.North.Latitude - extremes.South.Latitude < DetailMapMaxSpan))
     return false;
-  const DetailView view = DetailViewOf(extremes);
+  const PathViewBox view = PathView(extremes);
   return view.west >= -180.0L && view.east <= 180.0L && view.south > -90.0L && view.north < 90.0L;
 }
 
-void SetDetailWindow(graphics::WorldWindow& world, const journey::PathExtremes& extremes, std::int32_t maxY) {
-  const DetailView view = DetailViewOf(extremes);
-  world.SetViewport(0, maxY, 0, maxY);
+void SetDetailWindow(graphics::WorldWindow& world, const journey::PathExtremes& extremes, std::int32_t maxX,
+                     std::int32_t maxY) {
+  const PathViewBox view = PathView(extremes);
+  const std::int32_t side = MapSquareSide(maxX, maxY);
+  world.SetViewport(0, side, 0, side);
   world.SetWorld(view.west, view.east, view.south, view.north);
 }
 

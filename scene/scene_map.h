@@ -29,9 +29,17 @@ inline constexpr FixedWindow PictureDrawWindow{240, 525, 68, 502, 7.0L, 8.0L, 51
 inline constexpr std::int32_t PictureFitRight = 670;   // pixels
 inline constexpr std::int32_t PictureFitBottom = 764;  // pixels
 
-// A planned path without extent in latitude is shown this far (radians, 0.5°) north
-// and south of its start, in place of a latitude range of zero.
-inline constexpr long double FlatPathHalfHeight = 0.5L * astro::DegreeFactor;
+// A map sized to a path is at least this high (degrees of latitude, about 2 km), so
+// that a walk of a few steps still shows its surroundings.
+inline constexpr long double MapMinSide = 0.02L;
+// A map sized to a path gives the path's box this share of its square, centred in it:
+// a margin of a twentieth of the square on every side.
+inline constexpr long double PathShare = 0.9L;
+
+// The side of the square in which a map sized to the path is drawn, pixels less one,
+// on a screen of (maxX + 1) × (maxY + 1) pixels: its smaller side, with the square at
+// its top-left corner and the strip beside or below it free for the texts.
+constexpr std::int32_t MapSquareSide(std::int32_t maxX, std::int32_t maxY) { return maxX < maxY ? maxX : maxY; }
 
 void SetFixedWindow(graphics::WorldWindow& world, const FixedWindow& window);
 
@@ -41,17 +49,15 @@ void SetFixedWindow(graphics::WorldWindow& world, const FixedWindow& window);
 bool PathFitsPicture(graphics::WorldWindow& world, const journey::PathExtremes& extremes,
                      const std::string& pictureFile);
 
+// Whether the world map of the planned path is the whole world: the path spans more
+// than 180° of longitude (as one that crosses ±180° does).
+bool ShowsTheWholeWorld(const journey::PathExtremes& extremes);
+
 // The world window of the world map for a screen of (maxX + 1) × (maxY + 1) pixels,
 // world in degrees. A planned path within 180° of longitude is drawn in the square
-// viewport 0 … maxY × 0 … maxY (the strip to its right stays free for the texts),
-// in a world rectangle of the screen's aspect maxX : maxY that starts at the path's
-// western and southern extremes: a path wider than that aspect gets its whole
-// longitude range and a latitude range from its southern extreme up, a taller one
-// its whole latitude range and a longitude range from its western extreme east.
-// Longitude and latitude degrees count alike. A path without extent in latitude gets
-// FlatPathHalfHeight either side of its start latitude. A path spanning more than
-// 180° of longitude (one that crosses ±180°) shows the whole world, 2 : 1, across the
-// full width: viewport 0 … maxX × 0 … maxX div 2.
+// viewport 0 … MapSquareSide × 0 … MapSquareSide, on the world rectangle of
+// PathView(extremes), as the detail map. Where it ShowsTheWholeWorld, that is 2 : 1
+// across the full width: viewport 0 … maxX × 0 … maxX div 2.
 // Expects maxX, maxY ≥ 1 and finite extremes with the start inside them.
 void SetMapWindow(graphics::WorldWindow& world, const journey::PathExtremes& extremes, std::int32_t maxX,
                   std::int32_t maxY);
@@ -59,24 +65,17 @@ void SetMapWindow(graphics::WorldWindow& world, const journey::PathExtremes& ext
 // The detail map is drawn for planned paths that span less than this in latitude and
 // in longitude (radians, 3°); longer ones keep the world map, whose coarse lines suit them.
 inline constexpr long double DetailMapMaxSpan = 3.0L * astro::DegreeFactor;
-// The detail map's world window is at least this high (degrees of latitude, about
-// 2 km), so that a walk of a few steps still shows its surroundings.
-inline constexpr long double DetailMapMinSide = 0.02L;
-// The planned path takes this share of the detail map's square, centred in it: a
-// margin of a twentieth of the square on every side.
-inline constexpr long double DetailMapPathShare = 0.9L;
-
-// The world rectangle of the detail map, degrees (x east longitude, y latitude).
-struct DetailView {
+// The world rectangle of a map sized to the path, degrees (x east longitude, y latitude).
+struct PathViewBox {
   long double west, east, south, north;
 };
 
-// The detail map's world rectangle for the planned path, in the square viewport: the
-// path's box centred, its larger side (a degree of longitude counted as cos φ of one of
-// latitude, φ the middle latitude) DetailMapPathShare of the square's side, and at
-// least DetailMapMinSide high; longitude spans 1 / cos φ times as much as latitude,
-// so that a kilometre east is as long as a kilometre north at the middle latitude.
-DetailView DetailViewOf(const journey::PathExtremes& extremes);
+// The world rectangle for the planned path in a square viewport: the path's box
+// centred, its larger side (a degree of longitude counted as cos φ of one of
+// latitude, φ the middle latitude) PathShare of the square's side, and at least
+// MapMinSide high; longitude spans 1 / cos φ times as much as latitude, so that a
+// kilometre east is as long as a kilometre north at the middle latitude.
+PathViewBox PathView(const journey::PathExtremes& extremes);
 
 // Whether the planned path gets the detail map (where the picture map does not apply
 // and --world-map is off): it spans less than DetailMapMaxSpan in latitude and in
@@ -85,10 +84,10 @@ DetailView DetailViewOf(const journey::PathExtremes& extremes);
 // that the map covers the whole view.
 bool PathFitsDetailMap(const journey::PathExtremes& extremes);
 
-// Sets the detail map's world window for a screen whose rows run 0 … maxY: the square
-// viewport 0 … maxY × 0 … maxY (the strip to its right stays free for the texts) on
-// DetailViewOf(extremes).
-void SetDetailWindow(graphics::WorldWindow& world, const journey::PathExtremes& extremes, std::int32_t maxY);
+// Sets the detail map's world window for a screen of (maxX + 1) × (maxY + 1) pixels:
+// the square viewport of MapSquareSide on PathView(extremes).
+void SetDetailWindow(graphics::WorldWindow& world, const journey::PathExtremes& extremes, std::int32_t maxX,
+                     std::int32_t maxY);
 
 // The tiles to read for the world window: its world rectangle.
 mapfiles::DetailBox WindowBox(const graphics::WorldWindow& world);

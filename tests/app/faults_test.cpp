@@ -491,11 +491,11 @@ void WriteMapLine(const QString& name, const std::vector<std::pair<double, doubl
 // path in the world map's light blue, no pixel of the picture. A good picture under
 // the same name is drawn, which shows that the cases would see one.
 TEST_F(FaultsInTheProgram, APictureMapThatIsNoJpegFallsBackToTheWorldMap) {
-  // A world map with lines across the default walk's map window (from 7.0° E and
+  // A world map with lines across the default walk's map window (around 7.0° E and
   // 51.14° to 51.45° N), where the shipped map has none: a coastline along 51.25° N,
   // crossed late in the walk, and a border along 7.15° E, east of the first steps.
   std::vector<std::pair<double, double>> coast, border;
-  for (int i = 0; i <= 12; ++i) coast.emplace_back(6.9 + 0.05 * i, 51.25);
+  for (int i = 0; i <= 40; ++i) coast.emplace_back(6.0 + 0.05 * i, 51.25);
   for (int i = 0; i <= 10; ++i) border.emplace_back(7.15, 51.1 + 0.04 * i);
   WriteMapLine(WorkFile("ERDE_1.BIN"), coast);
   WriteMapLine(WorkFile("grenze_1.bin"), border);

@@ -481,7 +481,8 @@ TEST_F(ProgramWithTheWorldMapOption, DrawsAShortWalkOnTheWorldMap) {
   const graphics::WorldWindow& world = programScreen.world;
   EXPECT_EQ(world.PixelX2, Kernel().GetMaxY());
   EXPECT_EQ(world.PixelY2, Kernel().GetMaxY());
-  EXPECT_NEAR(static_cast<double>(world.WorldX1), 11.0, 1e-9);
+  EXPECT_LT(world.WorldX1, 11.0L) << "the start inside the map";
+  EXPECT_GT(world.WorldX2, 11.0L);
   const QImage screen = window->Image();
   EXPECT_GT(PixelsOfColour(Kernel(), screen, screen.rect(), base::ColorLightBlue), 40) << "the path";
 }

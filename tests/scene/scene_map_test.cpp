@@ -1,7 +1,9 @@
 #include "scene/scene_map.h"
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -25,55 +27,76 @@ journey::PathExtremes Box(long double westDeg, long double eastDeg, long double 
   return {Deg(westDeg, midLat), Deg(eastDeg, midLat), Deg(midLon, southDeg), Deg(midLon, northDeg)};
 }
 
-TEST(SetMapWindow, SizesTheWorldToThePathAndTheScreen) {
+TEST(SetMapWindow, ShowsThePathInTrueProportionsCentredInTheSquare) {
   struct Case {
     const char* name;
     journey::PathExtremes extremes;
-    std::int32_t viewportX2, viewportY2;
-    long double west, east, south, north;  // degrees
+    long double heightDeg;  // of the world window: the larger side of the box over PathShare
   };
-  // A screen of 800 × 600 pixels: maxX 799, maxY 599.
-  const long double wide = 799.0L / 599.0L;
+  const long double atSixty = 0.5L;  // cos 60°: a degree east is half a degree north
   const Case cases[] = {
-      {"wider than the screen: all longitudes, latitudes from the south up", Box(0, 10, 0, 1), 599, 599, 0, 10, 0,
-       10 / wide},
-      {"taller than the screen: all latitudes, longitudes from the west on", Box(0, 1, 0, 10), 599, 599, 0, 10 * wide,
-       0, 10},
-      {"due south: no longitude extent, no fault", Box(7, 7, 51, 51.3L), 599, 599, 7, 7 + 0.3L * wide, 51, 51.3L},
-      {"due east: half a degree above and below the start", Box(7, 7.2L, 51, 51), 599, 599, 7, 7 + wide, 50.5L, 51.5L},
-      {"no extent at all", Box(7, 7, 51, 51), 599, 599, 7, 7 + wide, 50.5L, 51.5L},
-      {"across 180 degrees: the whole world at 2 : 1", Box(-179.9L, 179.9L, 10, 20), 799, 399, -180, 180, -90, 90},
-      {"across 180 degrees and flat", Box(-179.9L, 179.9L, 10, 10), 799, 399, -180, 180, -90, 90},
+      {"wide", Box(0, 10, -1, 1), 10 / PathShare},
+      {"tall", Box(0, 1, -5, 5), 10 / PathShare},
+      {"wide in the north, where degrees east are short", Box(0, 10, 59, 61), 10 * atSixty / PathShare},
+      {"due south: no longitude extent, no fault", Box(7, 7, 51, 53), 2 / PathShare},
+      {"due east along the equator: as high as it is wide", Box(7, 7.9L, 0, 0), 1.0L},
+      {"no extent at all", Box(7, 7, 51, 51), MapMinSide},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    graphics::WorldWindow world;
-    SetMapWindow(world, c.extremes, 799, 599);
-    EXPECT_EQ(world.PixelX1, 0);
-    EXPECT_EQ(world.PixelX2, c.viewportX2);
-    EXPECT_EQ(world.PixelY1, 0);
-    EXPECT_EQ(world.PixelY2, c.viewportY2);
-    EXPECT_NEAR(static_cast<double>(world.WorldX1), static_cast<double>(c.west), 1e-12);
-    EXPECT_NEAR(static_cast<double>(world.WorldX2), static_cast<double>(c.east), 1e-12);
-    EXPECT_NEAR(static_cast<double>(world.WorldY1), static_cast<double>(c.south), 1e-12);
-    EXPECT_NEAR(static_cast<double>(world.WorldY2), static_cast<double>(c.north), 1e-12);
+  const struct Screen {
+    std::int32_t maxX, maxY, side;
+  } screens[] = {{799, 599, 599}, {599, 799, 599}, {1599, 599, 599}};
+  for (const Screen& screen : screens) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(screen.maxX) + "x" + std::to_string(screen.maxY));
+      graphics::WorldWindow world;
+      SetMapWindow(world, c.extremes, screen.maxX, screen.maxY);
+      EXPECT_EQ(world.PixelX1, 0);
+      EXPECT_EQ(world.PixelX2, screen.side) << "the square of the smaller side";
+      EXPECT_EQ(world.PixelY1, 0);
+      EXPECT_EQ(world.PixelY2, screen.side);
+      const double middleLat = static_cast<double>((c.extremes.South.Latitude + c.extremes.North.Latitude) / 2);
+      const double height = static_cast<double>(world.WorldY2 - world.WorldY1);
+      const double width = static_cast<double>(world.WorldX2 - world.WorldX1);
+      EXPECT_NEAR(height, static_cast<double>(c.heightDeg), 1e-9);
+      EXPECT_NEAR(width * std::cos(middleLat), height, 1e-9) << "a kilometre east as long as one north";
+      EXPECT_NEAR(static_cast<double>(world.WorldX1 + world.WorldX2) / 2,
+                  static_cast<double>((c.extremes.West.Longitude + c.extremes.East.Longitude) / 2 / DegreeFactor),
+                  1e-9);
+      EXPECT_NEAR(static_cast<double>(world.WorldY1 + world.WorldY2) / 2, static_cast<double>(middleLat / DegreeFactor),
+                  1e-9);
+    }
   }
 }
 
-TEST(SetMapWindow, ThePathLandsInsideTheSquareViewport) {
-  // The path's own corners map onto the square: wide or tall, one axis fills it.
-  for (const journey::PathExtremes& box : {Box(6.9L, 7.3L, 51.1L, 51.2L), Box(6.9L, 7.0L, 50.0L, 51.45L)}) {
+TEST(SetMapWindow, APathAcross180DegreesShowsTheWholeWorldAcrossTheWidth) {
+  for (const journey::PathExtremes& box : {Box(-179.9L, 179.9L, 10, 20), Box(-179.9L, 179.9L, 10, 10)}) {
+    graphics::WorldWindow world;
+    SetMapWindow(world, box, 799, 599);
+    EXPECT_EQ(world.PixelX2, 799);
+    EXPECT_EQ(world.PixelY2, 399);
+    EXPECT_EQ(world.WorldX1, -180.0L);
+    EXPECT_EQ(world.WorldX2, 180.0L);
+    EXPECT_EQ(world.WorldY1, -90.0L);
+    EXPECT_EQ(world.WorldY2, 90.0L);
+  }
+}
+
+TEST(SetMapWindow, ThePathLandsInsideTheSquareWithAMargin) {
+  // The path's own edges map into the square, a twentieth of it from the edges on the
+  // path's larger side and further on the other.
+  for (const journey::PathExtremes& box : {Box(5, 9, 50, 51), Box(6.9L, 7.4L, 49, 52)}) {
     graphics::WorldWindow world;
     SetMapWindow(world, box, 799, 599);
     const std::int32_t left = world.WorldToPixelX(box.West.Longitude / DegreeFactor);
     const std::int32_t right = world.WorldToPixelX(box.East.Longitude / DegreeFactor);
     const std::int32_t bottom = world.WorldToPixelY(box.South.Latitude / DegreeFactor);
     const std::int32_t top = world.WorldToPixelY(box.North.Latitude / DegreeFactor);
-    EXPECT_EQ(left, 0);
-    EXPECT_EQ(bottom, 599);
-    EXPECT_LE(right, 599);
-    EXPECT_GE(top, 0);
-    EXPECT_TRUE(right == 599 || top == 0);
+    const std::int32_t margin = 599 / 20;
+    EXPECT_GE(left, margin - 1);
+    EXPECT_LE(right, 599 - margin + 1);
+    EXPECT_GE(top, margin - 1);
+    EXPECT_LE(bottom, 599 - margin + 1);
+    EXPECT_TRUE(left <= margin + 1 || top <= margin + 1) << "the larger side fills its share";
   }
 }
 

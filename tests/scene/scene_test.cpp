@@ -363,7 +363,7 @@ TEST_F(Scene, TheMapFollowsThePathThePictureAndTheOptions) {
     EXPECT_EQ(NearPictureGreen(image.pixel(10, 300)), c.expected == Map::Picture);
     EXPECT_EQ(TintPixels() > 1000, c.expected == Map::Detail);
     graphics::WorldWindow expected;
-    if (c.expected == Map::Detail) SetDetailWindow(expected, state.PathExtremes, Height - 1);
+    if (c.expected == Map::Detail) SetDetailWindow(expected, state.PathExtremes, Width - 1, Height - 1);
     if (c.expected == Map::World) SetMapWindow(expected, state.PathExtremes, Width - 1, Height - 1);
     if (c.expected == Map::Picture) SetFixedWindow(expected, PictureDrawWindow);
     const graphics::WorldWindow& world = screen.world;
@@ -513,7 +513,8 @@ TEST_F(Scene, TheWorldMapOptionKeepsTheWorldMapAndThePictureMap) {
 
   ASSERT_FALSE(state.PictureMap);
   EXPECT_EQ(screen.world.PixelX2, Height - 1);  // the square viewport of the world map
-  EXPECT_NEAR(static_cast<double>(screen.world.WorldX1), static_cast<double>(DefaultWalk.longitudeDeg), 1e-9);
+  EXPECT_LT(screen.world.WorldX1, DefaultWalk.longitudeDeg) << "the start inside the map";
+  EXPECT_GT(screen.world.WorldX2, DefaultWalk.longitudeDeg);
   ExpectMapFileDrawn("ERDE_1.BIN", base::ColorBlack);
   ExpectMapFileDrawn("grenze_1.bin", base::ColorLightRed);
 
