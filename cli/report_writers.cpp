@@ -124,7 +124,9 @@ struct ReportField {
 };
 
 double LatitudeDeg(const journey::GeoPosition& position) { return Real(position.Latitude / astro::DegreeFactor); }
-double LongitudeDeg(const journey::GeoPosition& position) { return Real(position.Longitude / astro::DegreeFactor); }
+double LongitudeDeg(const journey::GeoPosition& position) {
+  return Real(journey::WrappedLongitude(position.Longitude) / astro::DegreeFactor);
+}
 
 // Every field of `walk --json` in its order; a table's columns are the same fields
 // with their names joined by "_".

@@ -19,6 +19,9 @@ class JourneyCanvas {
   // horizontal: 0 left, 1 centre, 2 right; vertical: 0 bottom, 1 centre, 2 top.
   virtual void SetTextJustify(std::int32_t horizontal, std::int32_t vertical) = 0;
   virtual void SetFont(std::string_view name, std::int32_t sizePoints, bool bold) = 0;
+  // The longitude (degrees) as the map shows it: the same meridian, whole turns
+  // added or removed so that it lies within half a turn of the map's middle.
+  virtual long double MapLongitudeDeg(long double longitudeDeg) = 0;
   virtual std::int32_t WorldToPixelX(long double longitudeDeg) = 0;
   virtual std::int32_t WorldToPixelY(long double latitudeDeg) = 0;
   virtual void MoveTo(std::int32_t x, std::int32_t y) = 0;
@@ -36,6 +39,7 @@ class NullJourneyCanvas : public JourneyCanvas {
   void SetLineWidth(std::int32_t) override {}
   void SetTextJustify(std::int32_t, std::int32_t) override {}
   void SetFont(std::string_view, std::int32_t, bool) override {}
+  long double MapLongitudeDeg(long double longitudeDeg) override { return longitudeDeg; }
   std::int32_t WorldToPixelX(long double) override { return 0; }
   std::int32_t WorldToPixelY(long double) override { return 0; }
   void MoveTo(std::int32_t, std::int32_t) override {}

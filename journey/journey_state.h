@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "astro/maths.h"
@@ -15,13 +16,21 @@ struct GeoPosition {
   long double Latitude = 0.0L;
 };
 
-// The four extreme points of the planned path, each stored as a whole position.
+// The four extreme points of the path, each stored as a whole position whose
+// longitude is the one followed along the path (JourneyState::PathLongitude), so
+// that east and west keep their order across ±180°.
 struct PathExtremes {
   GeoPosition West;
   GeoPosition East;
   GeoPosition South;
   GeoPosition North;
 };
+
+// A longitude (radians) with its whole turns removed, as it is printed: in (-pi, pi].
+inline long double WrappedLongitude(long double longitude) {
+  const long double wrapped = std::remainder(longitude, astro::TwoPi);
+  return wrapped == -astro::Pi ? astro::Pi : wrapped;
+}
 
 inline constexpr long double EarthRadius = 6378.14L;  // km
 // Altitude of the Sun's centre at rise and set, -0.8333°, in radians.
@@ -46,6 +55,10 @@ struct JourneyState {
   // The walker's position. Between entering the parameters and PrepareJourney it
   // holds the entered start point in degrees.
   GeoPosition Position;
+  // The walker's longitude followed along the live path without wrapping (radians):
+  // the start's, then each step's change taken within ±pi. It leaves [-pi, pi] where
+  // the path crosses ±180°; Position keeps the wrapped one.
+  long double PathLongitude = 0.0L;
   GeoPosition Start;
   astro::DateRec JourneyDate{};
   long double Speed = 0.0L;           // km/h

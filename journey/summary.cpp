@@ -27,7 +27,7 @@ std::string Degrees(long double radians, long double format) {
 
 // "lat°,lon°" of a position.
 std::string PlaceText(const GeoPosition& place) {
-  return Degrees(place.Latitude, LatitudeFormat) + "," + Degrees(place.Longitude, LongitudeFormat);
+  return Degrees(place.Latitude, LatitudeFormat) + "," + Degrees(WrappedLongitude(place.Longitude), LongitudeFormat);
 }
 
 }  // namespace
@@ -49,7 +49,8 @@ std::vector<std::string> JourneySummaryLines(const JourneyState& state) {
                     "dl. Umkehrpunkt:" +
                     PlaceText(extremes.South));
   lines.push_back("\xF6stl. Umkehrpunkt:" + PlaceText(extremes.East));
-  if (extremes.West.Longitude < end.Longitude - TurningTolerance)
+  // East and west as followed along the path, which may have crossed ±180°.
+  if (extremes.West.Longitude < state.PathLongitude - TurningTolerance)
     lines.push_back("westl. Umkehrpunkt:" + PlaceText(extremes.West));
   return lines;
 }

@@ -37,13 +37,50 @@ void RecordExtremes(PathExtremes& extremes, const GeoPosition& position) {
   if (position.Latitude < extremes.South.Latitude) extremes.South = position;
 }
 
+// How one step turned the walker: whether it went over a pole, and the true change
+// of its longitude (radians) before whole turns are removed, the half turn of a pole
+// crossing included. Beside a pole one step can turn the longitude by several turns.
+struct StepTurn {
+  bool overAPole = false;
+  long double longitudeChange = 0.0L;
+};
+
+// The step of StepTowardsAzimuth, with how it turned the walker.
+StepTurn Step(GeoPosition& position, long double azimuth, long double stepLength) {
+  const long double angle = stepLength / EarthRadius;
+  const astro::SineCosine direction = astro::SinCos(azimuth);
+  StepTurn turn;
+  turn.longitudeChange = -direction.sine * angle / astro::Cos(position.Latitude);
+  position.Longitude = position.Longitude + turn.longitudeChange;
+  position.Latitude = position.Latitude - direction.cosine * stepLength / EarthRadius;
+  turn.overAPole = std::fabs(position.Latitude) > astro::HalfPi;
+  if (position.Latitude > astro::HalfPi) {
+    position.Longitude = position.Longitude - Pi;
+    position.Latitude = Pi - position.Latitude;
+  } else if (position.Latitude < -astro::HalfPi) {
+    position.Longitude = position.Longitude - Pi;
+    position.Latitude = -Pi - position.Latitude;
+  }
+  if (turn.overAPole) turn.longitudeChange -= Pi;
+  NormaliseLongitude(position.Longitude);
+  return turn;
+}
+
+// The longitude followed along the path after a step that turned it so: the change
+// taken within half a turn either way, so that an ordinary step keeps it to the last
+// bit and one across ±180° carries it on past the seam.
+long double FollowedLongitude(long double pathLongitude, const StepTurn& turn) {
+  return pathLongitude + std::remainder(turn.longitudeChange, TwoPi);
+}
+
 // Draws the path up to the walker's new pixel (x, y), however long the line is on
-// screen. Where the step went over a pole, or its longitude changed by more than half
-// a turn (it crossed ±180°), the map's straight line would cut across the world: the
-// pen moves there without a line.
+// screen. Where the step went over a pole, turned the longitude by more than half a
+// turn, or crossed the edge of the map (its map longitudes, degrees, lie more than
+// half a turn apart), the map's straight line would cut across the world: the pen
+// moves there without a line.
 void DrawPathSegment(const JourneyState& state, JourneyCanvas& canvas, std::int32_t x, std::int32_t y,
-                     long double longitudeChange, bool overAPole) {
-  if (overAPole || std::fabs(longitudeChange) > Pi) {
+                     const StepTurn& turn, long double mapLongitudeChangeDeg) {
+  if (turn.overAPole || std::fabs(turn.longitudeChange) > Pi || std::fabs(mapLongitudeChangeDeg) > 180.0L) {
     canvas.MoveTo(x, y);
   } else {
     canvas.LineTo(x, y, state.PathColor);
@@ -88,20 +125,7 @@ void UpdateSunDirection(JourneyState& state, long double julianDate) {
 }  // namespace
 
 bool StepTowardsAzimuth(GeoPosition& position, long double azimuth, long double stepLength) {
-  const long double angle = stepLength / EarthRadius;
-  const astro::SineCosine direction = astro::SinCos(azimuth);
-  position.Longitude = position.Longitude - direction.sine * angle / astro::Cos(position.Latitude);
-  position.Latitude = position.Latitude - direction.cosine * stepLength / EarthRadius;
-  const bool overAPole = std::fabs(position.Latitude) > astro::HalfPi;
-  if (position.Latitude > astro::HalfPi) {
-    position.Longitude = position.Longitude - Pi;
-    position.Latitude = Pi - position.Latitude;
-  } else if (position.Latitude < -astro::HalfPi) {
-    position.Longitude = position.Longitude - Pi;
-    position.Latitude = -Pi - position.Latitude;
-  }
-  NormaliseLongitude(position.Longitude);
-  return overAPole;
+  return Step(position, azimuth, stepLength).overAPole;
 }
 
 void UpdateSunEquatorial(JourneyState& state, long double julianDate) {
@@ -146,6 +170,7 @@ void PrepareJourney(JourneyState& state) {
   PlanPath(state);
 
   state.Position = state.Start;
+  state.PathLongitude = state.Start.Longitude;
   state.SunAzimuth = startAzimuth;
   state.Clock = state.Sunrise;
   state.RunningJulianDate = astro::JulianDate(state.JourneyDate, astro::HoursToHm(state.Sunrise));
@@ -157,9 +182,10 @@ void PrepareJourney(JourneyState& state) {
 
 void PlanPath(JourneyState& state) {
   state.PlannedSteps = 0;
+  long double pathLongitude = state.Position.Longitude;
   while (!WalkIsOver(state) && state.Clock < state.Sunrise + PlanningHorizon) {
-    StepTowardsAzimuth(state.Position, state.SunAzimuth, state.StepLength);
-    RecordExtremes(state.PathExtremes, state.Position);
+    pathLongitude = FollowedLongitude(pathLongitude, Step(state.Position, state.SunAzimuth, state.StepLength));
+    RecordExtremes(state.PathExtremes, {pathLongitude, state.Position.Latitude});
     FindSun(state, state.Clock);
     state.Clock += state.StepHours;
     ++state.PlannedSteps;
@@ -176,11 +202,13 @@ void JourneyStep(JourneyState& state, JourneyCanvas& canvas) {
     ShowJourneySummary(state, canvas);
     return;
   }
-  const long double previousLongitude = state.Position.Longitude;
-  const bool overAPole = StepTowardsAzimuth(state.Position, state.SunAzimuth, state.StepLength);
-  const std::int32_t x = canvas.WorldToPixelX(state.Position.Longitude / DegreeFactor);
+  const long double previousMapLongitude = canvas.MapLongitudeDeg(state.PathLongitude / DegreeFactor);
+  const StepTurn turn = Step(state.Position, state.SunAzimuth, state.StepLength);
+  state.PathLongitude = FollowedLongitude(state.PathLongitude, turn);
+  const long double mapLongitude = canvas.MapLongitudeDeg(state.PathLongitude / DegreeFactor);
+  const std::int32_t x = canvas.WorldToPixelX(mapLongitude);
   const std::int32_t y = canvas.WorldToPixelY(state.Position.Latitude / DegreeFactor);
-  DrawPathSegment(state, canvas, x, y, state.Position.Longitude - previousLongitude, overAPole);
+  DrawPathSegment(state, canvas, x, y, turn, mapLongitude - previousMapLongitude);
   DrawHourMark(state, canvas, x, y);
   state.LastPixelX = x;
   state.LastPixelY = y;
@@ -188,7 +216,8 @@ void JourneyStep(JourneyState& state, JourneyCanvas& canvas) {
   state.RunningJulianDate += state.StepHours / 24.0L;
   ++state.StepCount;
   // Beyond the plan the turning points are those of the live path.
-  if (state.StepCount > state.PlannedSteps) RecordExtremes(state.PathExtremes, state.Position);
+  if (state.StepCount > state.PlannedSteps)
+    RecordExtremes(state.PathExtremes, {state.PathLongitude, state.Position.Latitude});
   UpdateSunDirection(state, state.RunningJulianDate);
   FindSun(state, state.Clock);
 }

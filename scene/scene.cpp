@@ -1,9 +1,12 @@
 #include "scene/scene.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "astro/maths.h"
 #include "base/colors.h"
@@ -28,6 +31,17 @@ constexpr std::string_view HelpLine =
 static_assert(HelpLine.size() == 81);
 constexpr std::string_view DegreeSign = "\xB0";  // Latin-1
 
+// The tile moved by turn degrees of longitude (±360): the same ground on a map that
+// runs past ±180°.
+mapfiles::DetailTile TurnedTile(mapfiles::DetailTile tile, double turn) {
+  const auto turned = [turn](mapfiles::DetailPoint& point) { point.lonDeg = static_cast<float>(point.lonDeg + turn); };
+  tile.west = static_cast<std::int16_t>(tile.west + static_cast<int>(turn));
+  for (mapfiles::ShorePolygon& shore : tile.shores) std::for_each(shore.ring.begin(), shore.ring.end(), turned);
+  for (mapfiles::DetailLine& line : tile.lines) std::for_each(line.points.begin(), line.points.end(), turned);
+  for (mapfiles::DetailTown& town : tile.towns) turned(town.place);
+  return tile;
+}
+
 // The detail map of the planned path in its own world window, from the file that
 // maps keep open. A file that cannot be opened or read throws base::IoError before
 // anything is drawn.
@@ -35,7 +49,16 @@ void DrawDetailMapOfPath(graphics::Screen& screen, SceneMaps& maps, const journe
                          const SceneOptions& options) {
   if (!maps.detailMap) maps.detailMap.emplace(DetailMapPath(options.installedDataFolder));
   SetDetailWindow(screen.world, extremes, screen.kernel.GetMaxX(), screen.kernel.GetMaxY());
-  earthmap::DrawDetailMap(screen, maps.detailMap->ReadTiles(WindowBox(screen.world)));
+  const mapfiles::DetailBox box = WindowBox(screen.world);
+  std::vector<mapfiles::DetailTile> tiles = maps.detailMap->ReadTiles(box);
+  // A view across ±180° shows the tiles of the other side a turn further on.
+  for (const double turn : {360.0, -360.0}) {
+    if (!(turn > 0 ? box.east > 180.0 : box.west < -180.0)) continue;
+    for (mapfiles::DetailTile& tile :
+         maps.detailMap->ReadTiles({box.west - turn, box.east - turn, box.south, box.north}))
+      tiles.push_back(TurnedTile(std::move(tile), turn));
+  }
+  earthmap::DrawDetailMap(screen, tiles);
 }
 
 // The world map's lines reach past its square; the strip beside or below it is
@@ -62,6 +85,16 @@ void DrawWorldMap(graphics::Screen& screen, earthmap::MapData& map, bool withCit
       .cityColor = base::ColorLightGray,
   };
   earthmap::DrawEarthMap(screen, map, WorldMapProjection(screen.world), layers);
+  // A window across ±180° takes the map data of the other side in a second pass, the
+  // window moved a turn the other way.
+  graphics::WorldWindow& world = screen.world;
+  const graphics::WorldWindow window = world;
+  for (const long double turn : {360.0L, -360.0L}) {
+    if (!(turn > 0 ? window.WorldX2 > 180.0L : window.WorldX1 < -180.0L)) continue;
+    world.SetWorld(window.WorldX1 - turn, window.WorldX2 - turn, window.WorldY1, window.WorldY2);
+    earthmap::DrawEarthMap(screen, map, WorldMapProjection(world), layers);
+    world.SetWorld(window.WorldX1, window.WorldX2, window.WorldY1, window.WorldY2);
+  }
 }
 
 void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState& state,
@@ -113,7 +146,7 @@ void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState
     if (!ShowsTheWholeWorld(state.PathExtremes)) ClearBesideTheSquare(kernel, MapSquareSide(mx, my));
   }
 
-  const std::int32_t x0 = world.WorldToPixelX(state.Start.Longitude / astro::DegreeFactor);
+  const std::int32_t x0 = world.WorldToPixelX(MapLongitudeDeg(world, state.Start.Longitude / astro::DegreeFactor));
   const std::int32_t y0 = world.WorldToPixelY(state.Start.Latitude / astro::DegreeFactor);
   state.LastPixelX = x0;
   state.LastPixelY = y0;

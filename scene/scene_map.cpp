@@ -66,7 +66,7 @@ bool PathFitsDetailMap(const journey::PathExtremes& extremes) {
         extremes.North.Latitude - extremes.South.Latitude < DetailMapMaxSpan))
     return false;
   const PathViewBox view = PathView(extremes);
-  return view.west >= -180.0L && view.east <= 180.0L && view.south > -90.0L && view.north < 90.0L;
+  return view.south > -90.0L && view.north < 90.0L;
 }
 
 void SetDetailWindow(graphics::WorldWindow& world, const journey::PathExtremes& extremes, std::int32_t maxX,
@@ -75,6 +75,11 @@ void SetDetailWindow(graphics::WorldWindow& world, const journey::PathExtremes& 
   const std::int32_t side = MapSquareSide(maxX, maxY);
   world.SetViewport(0, side, 0, side);
   world.SetWorld(view.west, view.east, view.south, view.north);
+}
+
+long double MapLongitudeDeg(const graphics::WorldWindow& world, long double longitudeDeg) {
+  const long double middle = (world.WorldX1 + world.WorldX2) / 2;
+  return longitudeDeg + 360.0L * std::nearbyint((middle - longitudeDeg) / 360.0L);
 }
 
 mapfiles::DetailBox WindowBox(const graphics::WorldWindow& world) {

@@ -79,15 +79,20 @@ PathViewBox PathView(const journey::PathExtremes& extremes);
 
 // Whether the planned path gets the detail map (where the picture map does not apply
 // and --world-map is off): it spans less than DetailMapMaxSpan in latitude and in
-// longitude, so that it crosses neither ±180° (its extremes then lie about 360° apart)
-// nor a pole, and its detail view stays within −180° … 180° and clear of the poles, so
-// that the map covers the whole view.
+// longitude, and its detail view stays clear of the poles, so that the map covers the
+// whole view. A view across ±180° is drawn with the tiles of both sides.
 bool PathFitsDetailMap(const journey::PathExtremes& extremes);
 
 // Sets the detail map's world window for a screen of (maxX + 1) × (maxY + 1) pixels:
 // the square viewport of MapSquareSide on PathView(extremes).
 void SetDetailWindow(graphics::WorldWindow& world, const journey::PathExtremes& extremes, std::int32_t maxX,
                      std::int32_t maxY);
+
+// The longitude (degrees) as world, whose x is east longitude, shows it: the same
+// meridian, whole turns added or removed so that it lies within half a turn of the
+// middle of world's longitudes. A map across ±180° (one sized to a path that crosses
+// it) runs on beyond 180° or below -180°.
+long double MapLongitudeDeg(const graphics::WorldWindow& world, long double longitudeDeg);
 
 // The tiles to read for the world window: its world rectangle.
 mapfiles::DetailBox WindowBox(const graphics::WorldWindow& world);

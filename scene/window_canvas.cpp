@@ -1,5 +1,7 @@
 #include "scene/window_canvas.h"
 
+#include "scene/scene_map.h"
+
 namespace scene {
 
 WindowCanvas::WindowCanvas(graphics::Screen& screen) : screen_(screen) {}
@@ -12,6 +14,10 @@ void WindowCanvas::SetTextJustify(std::int32_t horizontal, std::int32_t vertical
 
 void WindowCanvas::SetFont(std::string_view name, std::int32_t sizePoints, bool bold) {
   screen_.kernel.SetFont(name, sizePoints, bold ? 1 : 0);
+}
+
+long double WindowCanvas::MapLongitudeDeg(long double longitudeDeg) {
+  return scene::MapLongitudeDeg(screen_.world, longitudeDeg);
 }
 
 std::int32_t WindowCanvas::WorldToPixelX(long double longitudeDeg) { return screen_.world.WorldToPixelX(longitudeDeg); }

@@ -17,6 +17,7 @@ class WindowCanvas : public journey::JourneyCanvas {
   void SetLineWidth(std::int32_t width) override;
   void SetTextJustify(std::int32_t horizontal, std::int32_t vertical) override;
   void SetFont(std::string_view name, std::int32_t sizePoints, bool bold) override;
+  long double MapLongitudeDeg(long double longitudeDeg) override;
   std::int32_t WorldToPixelX(long double longitudeDeg) override;
   std::int32_t WorldToPixelY(long double latitudeDeg) override;
   void MoveTo(std::int32_t x, std::int32_t y) override;

@@ -130,7 +130,8 @@ TEST_F(WalkPictures, WholeScenesMatchTheirReferences) {
       {"walk_summer_world_map.png",
        false,
        {"--size", "480x270", "--date", "21.6.2005", "--speed", "100", "--step", "10"}},
-      {"walk_dateline_cities.png", false, {"--size", "480x270", "--lon", "179.9", "--cities"}},
+      // Across 180°, the world map of both sides of the seam.
+      {"walk_dateline_cities.png", false, {"--size", "480x270", "--lon", "179.9", "--cities", "--world-map"}},
       // A walk of 40 km keeps the world map sized to its path under --world-map, and
       // the picture map still applies where the path fits it.
       {"walk_default_world_map.png", false, {"--size", "480x270", "--world-map"}},

@@ -31,6 +31,7 @@ JourneyState Finished(PathExtremes extremes) {
   state.StepHours = 0.2L;
   state.Start = Start;
   state.Position = End;
+  state.PathLongitude = End.Longitude;
   state.PathExtremes = extremes;
   return state;
 }
@@ -121,6 +122,7 @@ TEST(JourneySummaryLines, NegativeCoordinatesAndDecimalRoundingOfTotals) {
       {Degrees(-33.92L, -70.5L), Degrees(-33.92L, -70.5L), Degrees(-33.92L, -70.5L), Degrees(-33.92L, -70.5L)});
   state.Start = Degrees(-33.92L, -70.5L);
   state.Position = Degrees(-33.92L, -70.5L);
+  state.PathLongitude = state.Position.Longitude;
   // 53 steps of 0.15 h: 7.95 h, a hair off in binary, printed as 8.0 (not 7.9).
   state.StepCount = 53;
   state.StepLength = 0.75L;

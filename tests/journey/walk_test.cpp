@@ -238,12 +238,11 @@ TEST(JourneyStep, WholeWalksPrintTheirSummariesLineByLine) {
        {"ges. Wegstrecke:   40.0 km", "Gesamtzeit:   10.0 h", "Zielort:-33.64\xB0,  18.42\xB0",
         "Entfernung vom Startort:    31.1 km", "n\xF6rdl. Umkehrpunkt:-33.64\xB0,  18.42\xB0",
         " s\374dl. Umkehrpunkt:-33.92\xB0,  18.42\xB0", "\xF6stl. Umkehrpunkt:-33.78\xB0,  18.54\xB0"}},
-      {"equinox on the date line: the path wraps at 180°",
+      {"equinox on the date line: east and west along the path, which crosses 180° and back",
        {0.0L, 179.9L, {21, 3, 2004}, 5.0L, 1.0L},
        {"ges. Wegstrecke:   61.0 km", "Gesamtzeit:   12.2 h", "Zielort:  0.02\xB0, 179.90\xB0",
         "Entfernung vom Startort:     1.8 km", "n\xF6rdl. Umkehrpunkt:  0.02\xB0, 179.91\xB0",
-        " s\374dl. Umkehrpunkt:  0.00\xB0, 179.90\xB0", "\xF6stl. Umkehrpunkt:  0.00\xB0, 180.00\xB0",
-        "westl. Umkehrpunkt:  0.02\xB0,-180.00\xB0"}},
+        " s\374dl. Umkehrpunkt:  0.00\xB0, 179.90\xB0", "\xF6stl. Umkehrpunkt:  0.01\xB0,-179.82\xB0"}},
   };
   for (const WholeWalkCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -340,6 +339,21 @@ TEST(JourneyStep, NoLineAcrossTheDateLineOrAPole) {
     EXPECT_EQ(canvas.events[0].kind, RecordingCanvas::Kind::MoveTo);
     EXPECT_GT(std::fabs(state.Position.Longitude / DegreeFactor - c.from.Longitude), 170.0L);
   }
+}
+
+TEST(JourneyStep, NoLineWhereAStepBesideAPoleTurnsTheLongitudeMoreThanHalfATurn) {
+  // At 89.99° N a step of 5 km due east turns the longitude by about 257°: on the map
+  // the new point lies 103° to the west, and a line there would run the wrong way.
+  JourneyState state = Prepared({89.99L, 20.0L, {21, 3, 2004}, 5.0L, 5.0L});
+  RecordingCanvas canvas(10.0L);
+  state.LastPixelX = canvas.WorldToPixelX(20.0L);
+  state.LastPixelY = canvas.WorldToPixelY(89.99L);
+  state.SunAzimuth = -HalfPi;
+  JourneyStep(state, canvas);
+  const long double mapChangeDeg = state.Position.Longitude / DegreeFactor - 20.0L;
+  ASSERT_LT(std::fabs(mapChangeDeg), 180.0L) << "the change looks smaller after wrapping";
+  ASSERT_EQ(canvas.events.size(), 1U);
+  EXPECT_EQ(canvas.events[0].kind, RecordingCanvas::Kind::MoveTo);
 }
 
 }  // namespace

@@ -336,12 +336,12 @@ TEST_F(Scene, TheMapFollowsThePathThePictureAndTheOptions) {
       {"a walk of 40 km beyond the picture", "jpeg", {48.0L, 11.0L, {22, 12, 2004}, 5.0L, 1.0L}, false, Map::Detail},
       {"a picture that is no JPEG", "nur Text", DefaultWalk, false, Map::Detail},
       {"a walk of 800 km", "", {51.45L, 7.0L, {22, 12, 2004}, 100.0L, 10.0L}, false, Map::World},
-      {"a walk across 180 degrees", "", {51.45L, 179.9L, {22, 12, 2004}, 5.0L, 1.0L}, false, Map::World},
+      {"a walk across 180 degrees", "", {51.45L, 179.9L, {22, 12, 2004}, 5.0L, 1.0L}, false, Map::Detail},
       {"a walk whose view reaches beyond 180 degrees",
        "",
        {51.45L, 179.8L, {22, 12, 2004}, 5.0L, 1.0L},
        false,
-       Map::World},
+       Map::Detail},
       {"a path that fits the picture", "jpeg", DefaultWalk, false, Map::Picture},
       {"--world-map", "", DefaultWalk, true, Map::World},
       {"--world-map and the picture", "jpeg", DefaultWalk, true, Map::Picture},
@@ -541,21 +541,38 @@ TEST_F(Scene, CitiesOnlyWhenAskedFor) {
   }
 }
 
-TEST_F(Scene, APathAcross180DegreesShowsTheWholeWorld) {
+// A short walk across 180° gets the detail map its size calls for, across the seam:
+// the tiles of both sides, the start and the path where they are.
+TEST_F(Scene, AShortPathAcross180DegreesGetsTheDetailMapAcrossTheSeam) {
+  // Land beyond 180°; the tile west of it is missing, so open water.
+  const mapfiles::DetailTile beyond{
+      .west = -180, .south = 51, .ground = mapfiles::Surface::Land, .shores = {}, .lines = {}, .towns = {}};
+  mapfiles::WriteDetailMap(std::string(mapfiles::DetailMapFile), {beyond});
   NewWalk({51.45L, 179.9L, {22, 12, 2004}, 5.0L, 1.0L});
   DrawStartScreen();
 
-  ASSERT_GT(state.PathExtremes.East.Longitude - state.PathExtremes.West.Longitude, astro::Pi);
   const graphics::WorldWindow& world = screen.world;
-  EXPECT_EQ(world.PixelX1, 0);
-  EXPECT_EQ(world.PixelX2, Width - 1);
-  EXPECT_EQ(world.PixelY1, 0);
-  EXPECT_EQ(world.PixelY2, (Width - 1) / 2);
-  EXPECT_EQ(world.WorldX1, -180.0L);
-  EXPECT_EQ(world.WorldX2, 180.0L);
-  EXPECT_EQ(world.WorldY1, -90.0L);
-  EXPECT_EQ(world.WorldY2, 90.0L);
+  EXPECT_EQ(world.PixelX2, Height - 1) << "the square of the detail map";
+  EXPECT_LT(world.WorldX1, 180.0L);
+  EXPECT_GT(world.WorldX2, 180.0L);
+  const int seam = world.WorldToPixelX(180.0L);
+  const int middle = (world.PixelY1 + world.PixelY2) / 2;
+  const auto rgb = [](graphics::BaseColor c) { return qRgb(c.red * 4, c.green * 4, c.blue * 4); };
+  EXPECT_EQ(image.pixel(seam - 5, middle), rgb(earthmap::WaterTintColor)) << "west of the seam";
+  EXPECT_EQ(image.pixel(seam + 5, middle), rgb(earthmap::LandTintColor)) << "east of it, from the tile at -180°";
   EXPECT_EQ(state.LastPixelX, world.WorldToPixelX(179.9L));
+
+  WalkToTheSummary();
+  const long double eastDeg = state.PathExtremes.East.Longitude / DegreeFactor;
+  EXPECT_GT(eastDeg, 180.0L) << "east as followed along the path, past 180°";
+  EXPECT_LT(world.WorldToPixelX(eastDeg), world.PixelX2) << "inside the map";
+  EXPECT_GT(state.LastPixelX, 0);
+  EXPECT_LT(state.LastPixelX, world.PixelX2);
+  const std::vector<std::string> summary = journey::JourneySummaryLines(state);
+  EXPECT_EQ(
+      std::count_if(summary.begin(), summary.end(), [](const std::string& line) { return line.starts_with("westl."); }),
+      0)
+      << "the west of the path is its start";
 }
 
 TEST_F(Scene, StartTextsAsTypedAndTheHelpLine) {

@@ -51,6 +51,10 @@ class RecordingCanvas final : public journey::JourneyCanvas {
     fontSize = sizePoints;
     fontBold = bold;
   }
+  // As a map of the whole world, −180° … 180°, shows it.
+  long double MapLongitudeDeg(long double longitudeDeg) override {
+    return longitudeDeg - 360.0L * std::nearbyint(longitudeDeg / 360.0L);
+  }
   std::int32_t WorldToPixelX(long double longitudeDeg) override {
     return static_cast<std::int32_t>(std::lround(longitudeDeg * pixelsPerDegree_));
   }
