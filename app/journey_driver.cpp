@@ -154,6 +154,9 @@ void JourneyDriver::JourneyTick() {
     scene::WindowCanvas canvas(DrawingScreen());
     journey::JourneyStep(state_.Journey, canvas);
     RecordStep(now);
+    // A walk that outgrows its plan, or strays from it, keeps its walker on the map.
+    if (state_.Journey.OffTheMap)
+      scene::RedrawScene(DrawingScreen(), maps_, state_.Journey, state_.Texts, state_.Scene);
   }
   ScheduleNextTick();
 }

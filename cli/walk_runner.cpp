@@ -60,6 +60,7 @@ WalkOutcome RunWalk(const journey::JourneyParameters& parameters, long double ma
     if (!(state.SunAltitude < journey::StopAltitude) && state.StepCount >= stepLimit) break;
     const std::int64_t stepsBefore = state.StepCount;
     journey::JourneyStep(state, canvas);
+    if (screen != nullptr && state.OffTheMap) screen->Redraw(state);
     if (track != nullptr && state.StepCount != stepsBefore) track->Add(PointOf(state));
   }
   outcome.sunsetReached = state.SummaryShown;

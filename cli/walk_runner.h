@@ -52,6 +52,10 @@ class WalkScreen {
   virtual void SetUp(journey::JourneyState& state) = 0;
   // What the live walk and the summary draw on.
   virtual journey::JourneyCanvas& Canvas() = 0;
+  // Draws the walk again, on a map that holds the whole path so far, once a step has
+  // left the map (state.OffTheMap), as the window does; clears state.OffTheMap. May
+  // throw as SetUp.
+  virtual void Redraw(journey::JourneyState& state) = 0;
 };
 
 struct WalkOutcome {
@@ -70,11 +74,10 @@ struct WalkOutcome {
 // StepLimit(maxHours, StepHours) live steps while the Sun is still up. The summary
 // lines are the texts that JourneyStep draws. Every point of the path goes to track
 // (the start first, then one per live step) when a track is given. With a screen the
-// walk is prepared by screen->SetUp and drawn on screen->Canvas(), which is left
-// showing the final screen: the summary, or the path so far where the walk was
-// stopped.
-// Expects parameters accepted by CheckJourneyParameters and a maxHours that
-// StepLimit accepts.
+// walk is prepared by screen->SetUp and drawn on screen->Canvas(), and drawn again by
+// screen->Redraw where it leaves the map; the screen is left showing the final screen: the summary, or the path so far
+// where the walk was stopped. Expects parameters accepted by CheckJourneyParameters and a maxHours that StepLimit
+// accepts.
 WalkOutcome RunWalk(const journey::JourneyParameters& parameters, long double maxHours, TrackSink* track,
                     WalkScreen* screen = nullptr);
 

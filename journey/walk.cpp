@@ -153,6 +153,7 @@ void PrepareJourney(JourneyState& state) {
   // Whole turns are removed in degrees, where that is exact: in radians a longitude of
   // many turns has lost its place to rounding, and a start outside [-180, 180] would
   // stand as a turning point of its own and measure the distance from the wrong place.
+  state.EnteredStart = state.Position;
   state.Position.Longitude = FoldedLongitude(state.Position.Longitude) * DegreeFactor;
   state.Position.Latitude *= DegreeFactor;
   state.Start = state.Position;
@@ -169,6 +170,8 @@ void PrepareJourney(JourneyState& state) {
 
   PlanPath(state);
 
+  state.MapExtremes = state.PathExtremes;
+  state.OffTheMap = false;
   state.Position = state.Start;
   state.PathLongitude = state.Start.Longitude;
   state.SunAzimuth = startAzimuth;
@@ -178,6 +181,18 @@ void PrepareJourney(JourneyState& state) {
   state.SunFoundUp = false;
   state.HourMarkCount = 0;
   state.SummaryShown = false;
+}
+
+JourneyState PreparedAgain(const JourneyState& state) {
+  JourneyState again;
+  again.Position = state.EnteredStart;
+  again.JourneyDate = state.JourneyDate;
+  again.Speed = state.Speed;
+  again.StepLength = state.StepLength;
+  again.SinObliquity = state.SinObliquity;
+  again.CosObliquity = state.CosObliquity;
+  PrepareJourney(again);
+  return again;
 }
 
 void PlanPath(JourneyState& state) {
@@ -209,6 +224,7 @@ void JourneyStep(JourneyState& state, JourneyCanvas& canvas) {
   const std::int32_t x = canvas.WorldToPixelX(mapLongitude);
   const std::int32_t y = canvas.WorldToPixelY(state.Position.Latitude / DegreeFactor);
   DrawPathSegment(state, canvas, x, y, turn, mapLongitude - previousMapLongitude);
+  if (x < 0 || y < 0 || x > state.MapRight || y > state.MapBottom) state.OffTheMap = true;
   DrawHourMark(state, canvas, x, y);
   state.LastPixelX = x;
   state.LastPixelY = y;
@@ -216,8 +232,9 @@ void JourneyStep(JourneyState& state, JourneyCanvas& canvas) {
   state.RunningJulianDate += state.StepHours / 24.0L;
   ++state.StepCount;
   // Beyond the plan the turning points are those of the live path.
-  if (state.StepCount > state.PlannedSteps)
-    RecordExtremes(state.PathExtremes, {state.PathLongitude, state.Position.Latitude});
+  const GeoPosition followed{state.PathLongitude, state.Position.Latitude};
+  if (state.StepCount > state.PlannedSteps) RecordExtremes(state.PathExtremes, followed);
+  RecordExtremes(state.MapExtremes, followed);
   UpdateSunDirection(state, state.RunningJulianDate);
   FindSun(state, state.Clock);
 }

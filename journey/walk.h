@@ -29,6 +29,11 @@ void UpdateSunHorizontal(JourneyState& state, long double clockHours);
 // parameters accepted by CheckJourneyParameters.
 void PrepareJourney(JourneyState& state);
 
+// A fresh state prepared as state was, from its entered start point, date, speed,
+// step and obliquity: the same walk at its start, which JourneyStep walks again
+// exactly as before.
+JourneyState PreparedAgain(const JourneyState& state);
+
 // The planning walk: the whole day from sunrise, at most PlanningHorizon hours, with
 // the Sun's equatorial position of 12.00 held fixed and its direction taken before
 // the clock advances. Only records state.PathExtremes and state.PlannedSteps; draws
@@ -41,7 +46,8 @@ void PlanPath(JourneyState& state);
 // found up before, is below StopAltitude as found at the end of the previous step, or
 // it has not come up by state.RiseDeadline) it draws the summary instead, and every
 // later call does nothing. The live walk has no time limit; its steps beyond the
-// planned ones widen state.PathExtremes. A step that crosses ±180°
+// planned ones widen state.PathExtremes, and every one widens state.MapExtremes and,
+// drawn outside state.MapRight × state.MapBottom, sets state.OffTheMap. A step that crosses ±180°
 // or a pole moves the pen without a line; every other step draws its line.
 void JourneyStep(JourneyState& state, JourneyCanvas& canvas);
 

@@ -18,6 +18,7 @@
 #include "journey/walk.h"
 #include "scene/picture_map.h"
 #include "scene/scene_map.h"
+#include "scene/window_canvas.h"
 
 namespace scene {
 
@@ -97,17 +98,33 @@ void DrawWorldMap(graphics::Screen& screen, earthmap::MapData& map, bool withCit
   }
 }
 
-void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState& state,
-                const journey::ParameterTexts& texts, const SceneOptions& options) {
+namespace {
+
+// The map's area on the screen for the walk's check that it stays on the map: the
+// picture where the picture map is drawn, else the world window's viewport.
+void SetMapArea(journey::JourneyState& state, const graphics::DrawingKernel& kernel, const graphics::WorldWindow& world,
+                const PictureCache& pictures, const std::string& pictureFile) {
+  state.MapRight = world.PixelX2;
+  state.MapBottom = world.PixelY2;
+  if (!state.PictureMap) return;
+  const auto drawn = pictures.pictures.find(pictureFile);
+  if (drawn == pictures.pictures.end()) return;
+  state.MapRight = std::min(drawn->second.width(), kernel.GetMaxX() + 1) - 1;
+  state.MapBottom = std::min(drawn->second.height(), kernel.GetMaxY() + 1) - 1;
+}
+
+// The start screen of a prepared walk, its map chosen for state.MapExtremes.
+void DrawStartScreen(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState& state,
+                     const journey::ParameterTexts& texts, const SceneOptions& options) {
   graphics::DrawingKernel& kernel = screen.kernel;
   graphics::WorldWindow& world = screen.world;
+  const journey::PathExtremes& extremes = state.MapExtremes;
 
-  journey::PrepareJourney(state);
   kernel.ClearScreen();
-  state.PictureMap = PathFitsPicture(world, state.PathExtremes, texts.PictureFileName);
+  state.PictureMap = PathFitsPicture(world, extremes, texts.PictureFileName);
   const std::int32_t mx = kernel.GetMaxX();
   const std::int32_t my = kernel.GetMaxY();
-  SetMapWindow(world, state.PathExtremes, mx, my);
+  SetMapWindow(world, extremes, mx, my);
 
   if (state.PictureMap) {
     // The fit test only asks whether the file can be opened. A picture that then
@@ -127,14 +144,14 @@ void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState
   // walk before. The error is passed on once the screen is complete.
   std::exception_ptr mapError;
   bool mapDrawn = state.PictureMap;
-  if (!mapDrawn && !options.plainWorldMap && PathFitsDetailMap(state.PathExtremes)) {
+  if (!mapDrawn && !options.plainWorldMap && PathFitsDetailMap(extremes)) {
     try {
-      DrawDetailMapOfPath(screen, maps, state.PathExtremes, options);
+      DrawDetailMapOfPath(screen, maps, extremes, options);
       mapDrawn = true;
     } catch (const base::IoError&) {
       // Nothing of the detail map was drawn: the world map takes its place.
       mapError = std::current_exception();
-      SetMapWindow(world, state.PathExtremes, mx, my);
+      SetMapWindow(world, extremes, mx, my);
     }
   }
   if (!mapDrawn) {
@@ -143,9 +160,10 @@ void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState
     } catch (const base::IoError&) {
       if (!mapError) mapError = std::current_exception();
     }
-    if (!ShowsTheWholeWorld(state.PathExtremes)) ClearBesideTheSquare(kernel, MapSquareSide(mx, my));
+    if (!ShowsTheWholeWorld(extremes)) ClearBesideTheSquare(kernel, MapSquareSide(mx, my));
   }
 
+  SetMapArea(state, kernel, world, maps.pictures, texts.PictureFileName);
   const std::int32_t x0 = world.WorldToPixelX(MapLongitudeDeg(world, state.Start.Longitude / astro::DegreeFactor));
   const std::int32_t y0 = world.WorldToPixelY(state.Start.Latitude / astro::DegreeFactor);
   state.LastPixelX = x0;
@@ -172,6 +190,32 @@ void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState
   state.HelpLineHeight = kernel.TextHeight(HelpLine);
   kernel.SetFont("Courier", 8, 0);
   kernel.SetTextJustify(0, 0);
+  if (mapError) std::rethrow_exception(mapError);
+}
+
+}  // namespace
+
+void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState& state,
+                const journey::ParameterTexts& texts, const SceneOptions& options) {
+  journey::PrepareJourney(state);
+  DrawStartScreen(screen, maps, state, texts, options);
+}
+
+void RedrawScene(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState& state,
+                 const journey::ParameterTexts& texts, const SceneOptions& options) {
+  journey::JourneyState again = journey::PreparedAgain(state);
+  again.MapExtremes = state.MapExtremes;
+  // A map file that fails stops its map where it is; the path is drawn all the same,
+  // and the error passed on once the screen is complete.
+  std::exception_ptr mapError;
+  try {
+    DrawStartScreen(screen, maps, again, texts, options);
+  } catch (const base::IoError&) {
+    mapError = std::current_exception();
+  }
+  WindowCanvas canvas(screen);
+  while (again.StepCount < state.StepCount) journey::JourneyStep(again, canvas);
+  state = again;
   if (mapError) std::rethrow_exception(mapError);
 }
 

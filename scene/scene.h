@@ -46,20 +46,29 @@ void DrawWorldMap(graphics::Screen& screen, earthmap::MapData& map, bool withCit
 
 // Prepares the walk (PrepareJourney) and draws its start screen on screen: the
 // picture map when the file texts.PictureFileName is readable and the planned path
-// fits it; else, unless options.plainWorldMap, the detail map (DrawDetailMap, in the
-// window of SetDetailWindow) when the path fits it (PathFitsDetailMap); else the world
-// map sized to the planned path. Then the start marker; the date, start point and speed
-// as typed; the help line. Leaves set the screen's world window in which the path is
-// drawn, and state.PictureMap, LastPixelX/Y, HelpLineHeight. A picture map that is
-// readable but cannot be decoded is passed over as if it were missing. A detail map file
-// (DetailMapPath(options.installedDataFolder)) that is missing or damaged gives the
-// world map sized to the path in its place, and its base::IoError is raised once the
-// start screen is complete. A missing world map file ends the program through the
-// missing-file handler of maps.worldMap.files. A damaged one stops the world map where
-// it is; the rest of the start screen is drawn and the window left set as for a whole
-// map, then base::IoError is raised (the detail map's, when both failed), so the walk
-// can go on after it.
+// (state.MapExtremes) fits it; else, unless options.plainWorldMap, the detail map
+// (DrawDetailMap, in the window of SetDetailWindow) when the path fits it
+// (PathFitsDetailMap); else the world map sized to the planned path. Then the start
+// marker; the date, start point and speed as typed; the help line. Leaves set the
+// screen's world window in which the path is drawn, and state.PictureMap,
+// LastPixelX/Y, HelpLineHeight and MapRight/MapBottom (the picture, or the window's
+// viewport). A picture map that is readable but cannot be decoded is passed over as
+// if it were missing. A detail map file (DetailMapPath(options.installedDataFolder))
+// that is missing or damaged gives the world map sized to the path in its place, and
+// its base::IoError is raised once the start screen is complete. A missing world map
+// file ends the program through the missing-file handler of maps.worldMap.files. A
+// damaged one stops the world map where it is; the rest of the start screen is drawn
+// and the window left set as for a whole map, then base::IoError is raised (the
+// detail map's, when both failed), so the walk can go on after it.
 void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState& state,
                 const journey::ParameterTexts& texts, const SceneOptions& options);
+
+// Draws the scene again once the walker has left the map (state.OffTheMap): the start
+// screen as SceneSetup draws it, its map chosen for state.MapExtremes (the whole path
+// so far), then the path so far, walked again from the start on the new map. Leaves
+// state as the walk left it, with the new map's fields (state.OffTheMap cleared).
+// Map file failures as for SceneSetup, raised once the path is drawn.
+void RedrawScene(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState& state,
+                 const journey::ParameterTexts& texts, const SceneOptions& options);
 
 }  // namespace scene

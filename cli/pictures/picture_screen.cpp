@@ -49,8 +49,7 @@ class OffscreenPictureScreen final : public PictureScreen {
 
   void SetUp(journey::JourneyState& state) override {
     try {
-      scene::SceneSetup(screen_, maps_, state, texts_,
-                        {.plainWorldMap = options_.worldMap, .installedDataFolder = installedDataFolder_});
+      scene::SceneSetup(screen_, maps_, state, texts_, SceneOptions());
     } catch (const base::IoError& error) {
       throw PictureError(PictureError::Kind::MapFile, base::Latin1ToUtf8(error.what()));
     }
@@ -58,12 +57,25 @@ class OffscreenPictureScreen final : public PictureScreen {
 
   journey::JourneyCanvas& Canvas() override { return canvas_; }
 
+  void Redraw(journey::JourneyState& state) override {
+    try {
+      scene::RedrawScene(screen_, maps_, state, texts_, SceneOptions());
+    } catch (const base::IoError& error) {
+      throw PictureError(PictureError::Kind::MapFile, base::Latin1ToUtf8(error.what()));
+    }
+  }
+
   void Write(std::ostream& standardOutput) override {
     if (!options_.pngPath.empty()) WritePng(image_, options_.pngPath, standardOutput);
     if (!options_.bmpPath.empty()) WriteBmp(options_.bmpPath, standardOutput);
   }
 
  private:
+  // The maps of the window, with --world-map as its option.
+  scene::SceneOptions SceneOptions() const {
+    return {.plainWorldMap = options_.worldMap, .installedDataFolder = installedDataFolder_};
+  }
+
   // The kernel writes bitmaps to files only: for the standard output through a
   // temporary file, which goes again afterwards.
   void WriteBmp(const std::string& path, std::ostream& standardOutput) {

@@ -240,6 +240,8 @@ TEST(RunWalk, OnAScreenTheScreenPreparesTheWalkAndGetsItsDrawing) {
       journey::PrepareJourney(state);
     }
     journey::JourneyCanvas& Canvas() override { return canvas; }
+    // The recording canvas has no map to leave.
+    void Redraw(journey::JourneyState& state) override { state.OffTheMap = false; }
   };
   const journey::JourneyParameters defaultWalk = journey::DefaultWalk.Parameters();
   RecordingScreen screen;

@@ -575,6 +575,45 @@ TEST_F(Scene, AShortPathAcross180DegreesGetsTheDetailMapAcrossTheSeam) {
       << "the west of the path is its start";
 }
 
+// Under the midnight sun the walk outlasts its plan by weeks and leaves the map drawn
+// for it: the map is drawn again for the whole path so far, which is drawn on it, and
+// the walk goes on as it would have without a screen; its end lies on the map.
+TEST_F(Scene, AWalkThatLeavesItsMapGetsTheMapDrawnAgainWithThePathSoFar) {
+  NewWalk({69.65L, 18.96L, {21, 6, 2005}, 5.0L, 1.0L});
+  DrawStartScreen();
+  const long double plannedNorthDeg = screen.world.WorldY2;
+  WindowCanvas canvas(screen);
+  int redraws = 0;
+  for (int call = 0; call < 100'000 && !state.SummaryShown; ++call) {
+    journey::JourneyStep(state, canvas);
+    if (!state.OffTheMap) continue;
+    RedrawScene(screen, maps, state, texts, {});
+    ++redraws;
+    ASSERT_FALSE(state.OffTheMap) << "the new map holds the path";
+  }
+  ASSERT_TRUE(state.SummaryShown);
+  EXPECT_GT(redraws, 0);
+  const graphics::WorldWindow& world = screen.world;
+  EXPECT_GT(world.WorldY2, plannedNorthDeg) << "the map grew north with the walk";
+
+  journey::JourneyState headless = journey::PreparedAgain(state);
+  journey::NullJourneyCanvas nowhere;
+  while (!headless.SummaryShown) journey::JourneyStep(headless, nowhere);
+  EXPECT_EQ(state.StepCount, headless.StepCount);
+  EXPECT_EQ(state.Position.Latitude, headless.Position.Latitude);
+  EXPECT_EQ(state.Position.Longitude, headless.Position.Longitude);
+
+  const int endX = world.WorldToPixelX(MapLongitudeDeg(world, state.Position.Longitude / DegreeFactor));
+  const int endY = world.WorldToPixelY(state.Position.Latitude / DegreeFactor);
+  EXPECT_EQ(state.LastPixelX, endX);
+  EXPECT_EQ(state.LastPixelY, endY);
+  EXPECT_GE(endX, world.PixelX1);
+  EXPECT_LE(endX, world.PixelX2);
+  EXPECT_GE(endY, world.PixelY1);
+  EXPECT_LE(endY, world.PixelY2);
+  EXPECT_GT(PixelsOf(Colour(base::ColorLightBlue)), 1000) << "the whole path drawn again";
+}
+
 TEST_F(Scene, StartTextsAsTypedAndTheHelpLine) {
   texts.LatitudeText = "51,45";  // printed as typed, not as the number read
   DrawStartScreen();
