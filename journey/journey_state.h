@@ -90,19 +90,17 @@ struct JourneyState {
   // after its last step (a walk under a sun that does not set outlasts its plan).
   journey::PathExtremes PathExtremes;
   std::int64_t PlannedSteps = 0;  // steps of the planning walk
-  // What the map must show: the planning walk's extremes, widened by every live
-  // position, for the map that is drawn again when the walker leaves it.
-  journey::PathExtremes MapExtremes;
   // The start point as it was entered (degrees, before PrepareJourney), so that the
   // walk can be prepared again from its start.
   GeoPosition EnteredStart;
   std::int32_t LastPixelX = 0;  // pixel of the last path point drawn
   std::int32_t LastPixelY = 0;
+  long double LastMapLongitudeDeg = 0.0L;  // its longitude as the map shows it (JourneyCanvas::MapLongitudeDeg)
   // Pixel rows that the help line takes at the bottom edge (0: none); the summary ends above them.
   std::int32_t HelpLineHeight = 0;
   // The map's area on the screen, pixels from (0, 0) to (MapRight, MapBottom), set with
   // the map. A live step drawn outside it sets OffTheMap: the map no longer holds the
-  // path and is to be drawn again for MapExtremes.
+  // path and is to be drawn again for WalkedExtremes.
   std::int32_t MapRight = 0;
   std::int32_t MapBottom = 0;
   bool OffTheMap = false;

@@ -70,6 +70,8 @@ StepTurn Step(GeoPosition& position, long double azimuth, long double stepLength
 // taken within half a turn either way, so that an ordinary step keeps it to the last
 // bit and one across ±180° carries it on past the seam.
 long double FollowedLongitude(long double pathLongitude, const StepTurn& turn) {
+  // Nearly every step turns less than half a turn, and needs no remainder.
+  if (std::fabs(turn.longitudeChange) <= Pi) return pathLongitude + turn.longitudeChange;
   return pathLongitude + std::remainder(turn.longitudeChange, TwoPi);
 }
 
@@ -170,7 +172,6 @@ void PrepareJourney(JourneyState& state) {
 
   PlanPath(state);
 
-  state.MapExtremes = state.PathExtremes;
   state.OffTheMap = false;
   state.Position = state.Start;
   state.PathLongitude = state.Start.Longitude;
@@ -195,6 +196,17 @@ JourneyState PreparedAgain(const JourneyState& state) {
   return again;
 }
 
+PathExtremes WalkedExtremes(const JourneyState& state) {
+  JourneyState again = PreparedAgain(state);
+  PathExtremes extremes = again.PathExtremes;
+  NullJourneyCanvas nowhere;
+  while (again.StepCount < state.StepCount && !again.SummaryShown) {
+    JourneyStep(again, nowhere);
+    RecordExtremes(extremes, {again.PathLongitude, again.Position.Latitude});
+  }
+  return extremes;
+}
+
 void PlanPath(JourneyState& state) {
   state.PlannedSteps = 0;
   long double pathLongitude = state.Position.Longitude;
@@ -217,24 +229,23 @@ void JourneyStep(JourneyState& state, JourneyCanvas& canvas) {
     ShowJourneySummary(state, canvas);
     return;
   }
-  const long double previousMapLongitude = canvas.MapLongitudeDeg(state.PathLongitude / DegreeFactor);
   const StepTurn turn = Step(state.Position, state.SunAzimuth, state.StepLength);
   state.PathLongitude = FollowedLongitude(state.PathLongitude, turn);
   const long double mapLongitude = canvas.MapLongitudeDeg(state.PathLongitude / DegreeFactor);
   const std::int32_t x = canvas.WorldToPixelX(mapLongitude);
   const std::int32_t y = canvas.WorldToPixelY(state.Position.Latitude / DegreeFactor);
-  DrawPathSegment(state, canvas, x, y, turn, mapLongitude - previousMapLongitude);
+  DrawPathSegment(state, canvas, x, y, turn, mapLongitude - state.LastMapLongitudeDeg);
   if (x < 0 || y < 0 || x > state.MapRight || y > state.MapBottom) state.OffTheMap = true;
   DrawHourMark(state, canvas, x, y);
   state.LastPixelX = x;
   state.LastPixelY = y;
+  state.LastMapLongitudeDeg = mapLongitude;
   state.Clock += state.StepHours;
   state.RunningJulianDate += state.StepHours / 24.0L;
   ++state.StepCount;
   // Beyond the plan the turning points are those of the live path.
-  const GeoPosition followed{state.PathLongitude, state.Position.Latitude};
-  if (state.StepCount > state.PlannedSteps) RecordExtremes(state.PathExtremes, followed);
-  RecordExtremes(state.MapExtremes, followed);
+  if (state.StepCount > state.PlannedSteps)
+    RecordExtremes(state.PathExtremes, {state.PathLongitude, state.Position.Latitude});
   UpdateSunDirection(state, state.RunningJulianDate);
   FindSun(state, state.Clock);
 }

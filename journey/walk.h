@@ -34,6 +34,11 @@ void PrepareJourney(JourneyState& state);
 // exactly as before.
 JourneyState PreparedAgain(const JourneyState& state);
 
+// The extremes of the path that state has walked so far: the planned path's, widened
+// by every live position up to state.StepCount, the walk replayed headless from its
+// start. What a map must show that holds the whole path.
+PathExtremes WalkedExtremes(const JourneyState& state);
+
 // The planning walk: the whole day from sunrise, at most PlanningHorizon hours, with
 // the Sun's equatorial position of 12.00 held fixed and its direction taken before
 // the clock advances. Only records state.PathExtremes and state.PlannedSteps; draws
@@ -46,8 +51,8 @@ void PlanPath(JourneyState& state);
 // found up before, is below StopAltitude as found at the end of the previous step, or
 // it has not come up by state.RiseDeadline) it draws the summary instead, and every
 // later call does nothing. The live walk has no time limit; its steps beyond the
-// planned ones widen state.PathExtremes, and every one widens state.MapExtremes and,
-// drawn outside state.MapRight × state.MapBottom, sets state.OffTheMap. A step that crosses ±180°
+// planned ones widen state.PathExtremes, and one drawn outside state.MapRight ×
+// state.MapBottom sets state.OffTheMap. A step that crosses ±180°
 // or a pole moves the pen without a line; every other step draws its line.
 void JourneyStep(JourneyState& state, JourneyCanvas& canvas);
 

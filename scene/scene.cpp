@@ -113,12 +113,12 @@ void SetMapArea(journey::JourneyState& state, const graphics::DrawingKernel& ker
   state.MapBottom = std::min(drawn->second.height(), kernel.GetMaxY() + 1) - 1;
 }
 
-// The start screen of a prepared walk, its map chosen for state.MapExtremes.
+// The start screen of a prepared walk, its map chosen for the path's extremes.
 void DrawStartScreen(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState& state,
-                     const journey::ParameterTexts& texts, const SceneOptions& options) {
+                     const journey::ParameterTexts& texts, const SceneOptions& options,
+                     const journey::PathExtremes& extremes) {
   graphics::DrawingKernel& kernel = screen.kernel;
   graphics::WorldWindow& world = screen.world;
-  const journey::PathExtremes& extremes = state.MapExtremes;
 
   kernel.ClearScreen();
   state.PictureMap = PathFitsPicture(world, extremes, texts.PictureFileName);
@@ -164,7 +164,8 @@ void DrawStartScreen(graphics::Screen& screen, SceneMaps& maps, journey::Journey
   }
 
   SetMapArea(state, kernel, world, maps.pictures, texts.PictureFileName);
-  const std::int32_t x0 = world.WorldToPixelX(MapLongitudeDeg(world, state.Start.Longitude / astro::DegreeFactor));
+  state.LastMapLongitudeDeg = MapLongitudeDeg(world, state.Start.Longitude / astro::DegreeFactor);
+  const std::int32_t x0 = world.WorldToPixelX(state.LastMapLongitudeDeg);
   const std::int32_t y0 = world.WorldToPixelY(state.Start.Latitude / astro::DegreeFactor);
   state.LastPixelX = x0;
   state.LastPixelY = y0;
@@ -198,18 +199,18 @@ void DrawStartScreen(graphics::Screen& screen, SceneMaps& maps, journey::Journey
 void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState& state,
                 const journey::ParameterTexts& texts, const SceneOptions& options) {
   journey::PrepareJourney(state);
-  DrawStartScreen(screen, maps, state, texts, options);
+  DrawStartScreen(screen, maps, state, texts, options, state.PathExtremes);
 }
 
 void RedrawScene(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState& state,
                  const journey::ParameterTexts& texts, const SceneOptions& options) {
+  const journey::PathExtremes walked = journey::WalkedExtremes(state);
   journey::JourneyState again = journey::PreparedAgain(state);
-  again.MapExtremes = state.MapExtremes;
   // A map file that fails stops its map where it is; the path is drawn all the same,
   // and the error passed on once the screen is complete.
   std::exception_ptr mapError;
   try {
-    DrawStartScreen(screen, maps, again, texts, options);
+    DrawStartScreen(screen, maps, again, texts, options, walked);
   } catch (const base::IoError&) {
     mapError = std::current_exception();
   }

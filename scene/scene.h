@@ -46,7 +46,7 @@ void DrawWorldMap(graphics::Screen& screen, earthmap::MapData& map, bool withCit
 
 // Prepares the walk (PrepareJourney) and draws its start screen on screen: the
 // picture map when the file texts.PictureFileName is readable and the planned path
-// (state.MapExtremes) fits it; else, unless options.plainWorldMap, the detail map
+// (state.PathExtremes) fits it; else, unless options.plainWorldMap, the detail map
 // (DrawDetailMap, in the window of SetDetailWindow) when the path fits it
 // (PathFitsDetailMap); else the world map sized to the planned path. Then the start
 // marker; the date, start point and speed as typed; the help line. Leaves set the
@@ -64,8 +64,8 @@ void SceneSetup(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState
                 const journey::ParameterTexts& texts, const SceneOptions& options);
 
 // Draws the scene again once the walker has left the map (state.OffTheMap): the start
-// screen as SceneSetup draws it, its map chosen for state.MapExtremes (the whole path
-// so far), then the path so far, walked again from the start on the new map. Leaves
+// screen as SceneSetup draws it, its map chosen for journey::WalkedExtremes (the
+// whole path so far), then the path so far, walked again from the start on the new map. Leaves
 // state as the walk left it, with the new map's fields (state.OffTheMap cleared).
 // Map file failures as for SceneSetup, raised once the path is drawn.
 void RedrawScene(graphics::Screen& screen, SceneMaps& maps, journey::JourneyState& state,

@@ -332,6 +332,7 @@ TEST(JourneyStep, NoLineAcrossTheDateLineOrAPole) {
     JourneyState state = Prepared({c.from.Latitude, c.from.Longitude, {21, 3, 2004}, 5.0L, 5.0L});
     RecordingCanvas canvas(c.pixelsPerDegree);
     state.LastPixelX = canvas.WorldToPixelX(c.from.Longitude);
+    state.LastMapLongitudeDeg = canvas.MapLongitudeDeg(c.from.Longitude);
     state.LastPixelY = canvas.WorldToPixelY(c.from.Latitude);
     state.SunAzimuth = c.azimuth;
     JourneyStep(state, canvas);
@@ -347,6 +348,7 @@ TEST(JourneyStep, NoLineWhereAStepBesideAPoleTurnsTheLongitudeMoreThanHalfATurn)
   JourneyState state = Prepared({89.99L, 20.0L, {21, 3, 2004}, 5.0L, 5.0L});
   RecordingCanvas canvas(10.0L);
   state.LastPixelX = canvas.WorldToPixelX(20.0L);
+  state.LastMapLongitudeDeg = 20.0L;
   state.LastPixelY = canvas.WorldToPixelY(89.99L);
   state.SunAzimuth = -HalfPi;
   JourneyStep(state, canvas);
