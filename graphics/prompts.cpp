@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include <QApplication>
 #include <QImage>
@@ -37,15 +38,16 @@ void ClearLineAtCursor(DrawingKernel& kernel) {
 void RingTheBell() { QApplication::beep(); }
 
 // Asks until parse(text) reports error position 0 and check accepts the value, and
-// returns that result.
+// returns that result. An answer that does not parse is refused as UnreadableReason
+// says, for a number of that kind.
 template <typename Parse, typename Check>
 auto AskUntilAccepted(TEingabeDialog& dialog, std::string_view prompt, std::string& text, Parse parse,
-                      const Check& check) {
+                      const Check& check, NumberKind kind) {
   for (;;) {
     InputString(dialog, prompt, text);
     const auto result = parse(text);
     if (result.errorPosition != 0) {
-      RingTheBell();
+      RefuseAnswer(ScreenKernel(dialog), UnreadableReason(kind, result.errorPosition));
       continue;
     }
     if (!check) return result;
@@ -56,6 +58,11 @@ auto AskUntilAccepted(TEingabeDialog& dialog, std::string_view prompt, std::stri
 }
 
 }  // namespace
+
+std::string UnreadableReason(NumberKind kind, std::int32_t errorPosition) {
+  return std::string(kind == NumberKind::Whole ? "Das ist keine ganze Zahl" : "Das ist keine Zahl") +
+         " (Fehler an Stelle " + std::to_string(errorPosition) + ").";
+}
 
 void RefuseAnswer(DrawingKernel& kernel, std::string_view reason) {
   RingTheBell();
@@ -73,14 +80,15 @@ void InputReal(TEingabeDialog& dialog, std::string_view prompt, std::string& tex
                 std::replace(withPoints.begin(), withPoints.end(), ',', '.');
                 return base::ParseReal(withPoints);
               },
-              check)
+              check, NumberKind::Real)
               .value;
 }
 
 void InputInteger(TEingabeDialog& dialog, std::string_view prompt, std::string& text, std::int32_t& value,
                   const IntegerCheck& check) {
   value = AskUntilAccepted(
-              dialog, prompt, text, [](const std::string& typed) { return base::ParseInteger(typed); }, check)
+              dialog, prompt, text, [](const std::string& typed) { return base::ParseInteger(typed); }, check,
+              NumberKind::Whole)
               .value;
 }
 

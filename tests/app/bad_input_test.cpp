@@ -4,6 +4,7 @@
 // same checks; the catalogue makes sure they also meet every answer the same way:
 // refused by both with the same reason, or taken by both.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,8 +23,10 @@
 
 #include "app/journey_parameters.h"
 #include "base/colors.h"
+#include "base/number_text.h"
 #include "graphics/drawing_window.h"
 #include "graphics/kernel.h"
+#include "graphics/prompts.h"
 #include "journey/parameter_check.h"
 #include "journey/parameter_texts.h"
 #include "tests/app/program_fixture.h"
@@ -71,7 +74,7 @@ bool IsPlaceOrDate(Prompt prompt) {
 
 enum class Verdict {
   Accepted,    // the next prompt follows; the calculator walks
-  Unreadable,  // no number: the bell alone (heard, not drawn) and the same prompt again
+  Unreadable,  // no number: the bell, graphics::UnreadableReason as a line, the prompt again
   Refused,     // a number no walk can start from: the bell, the reason as a line, the prompt again
 };
 
@@ -279,6 +282,16 @@ journey::JourneyParameters EnteredWalk(const Row& row) {
   return p;
 }
 
+// The line an unreadable answer gets: no number of its prompt's kind, refused where
+// the prompt's own parser stops reading it.
+std::string UnreadableLine(const Answer& answer) {
+  if (IsDatePart(answer.at))
+    return graphics::UnreadableReason(graphics::NumberKind::Whole, base::ParseInteger(answer.text).errorPosition);
+  std::string withPoints(answer.text);
+  std::replace(withPoints.begin(), withPoints.end(), ',', '.');
+  return graphics::UnreadableReason(graphics::NumberKind::Real, base::ParseReal(withPoints).errorPosition);
+}
+
 class BadInput : public test_support::PromptsOfAWalk {
  protected:
   // A blank screen with the text cursor where the title page would leave it.
@@ -331,11 +344,13 @@ TEST_F(BadInput, EachAnswerIsMetAtItsPromptAsDecided) {
     EXPECT_EQ(state.Speed, walk.speed);
     EXPECT_EQ(state.StepLength, walk.stepLength);
 
-    // The screen holds nothing for the bell and, for a refused value, the reason as a
-    // line at the cursor: drawn here once more on a blank screen, it must give the
-    // same pixels.
+    // The screen holds the reason of a refused or unreadable answer as a line at the
+    // cursor, and nothing else: drawn here once more on a blank screen, it must give
+    // the same pixels.
     StartBlank();
     if (row.verdict == Verdict::Refused) kernel.OutTextXY(TextStart.x, TextStart.y, row.reason, base::ColorBlack);
+    if (row.verdict == Verdict::Unreadable)
+      kernel.OutTextXY(TextStart.x, TextStart.y, UnreadableLine(row.answer), base::ColorBlack);
     EXPECT_TRUE(window.Image() == seen) << "the screen shows what the answer deserves and nothing else";
   }
 }

@@ -72,7 +72,7 @@ TEST_F(Prompts, RealAcceptsADecimalCommaAndKeepsTheTypedText) {
   EXPECT_EQ(user.asked[0].proposal, "51.45");
 }
 
-TEST_F(Prompts, UnparsableAnswerRingsTheBellAndAsksAgainWithTheTypedText) {
+TEST_F(Prompts, UnparsableAnswerIsRefusedWithItsReasonAndAskedAgainWithTheTypedText) {
   ScriptedUser user({QString("7;5"), QString("7.25")});
   std::string text = "1";
   long double value = 0.0L;
@@ -80,7 +80,7 @@ TEST_F(Prompts, UnparsableAnswerRingsTheBellAndAsksAgainWithTheTypedText) {
   EXPECT_EQ(value, 7.25L);
   ASSERT_EQ(user.asked.size(), 2u);
   EXPECT_EQ(user.asked[1].proposal, "7;5");
-  EXPECT_EQ(image, Blank()) << "the bell is only heard: no box for its character";
+  EXPECT_EQ(image, WithLine("Das ist keine Zahl (Fehler an Stelle 2).")) << "seen, not only heard";
   EXPECT_EQ(kernel().TextCursor().x, 10);
   EXPECT_EQ(kernel().TextCursor().y, 20);
 }
@@ -130,6 +130,15 @@ TEST_F(Prompts, EachReasonReplacesTheOneBefore) {
   EXPECT_EQ(user.asked[1].proposal, "13");
   EXPECT_EQ(user.asked[2].proposal, "x");
   EXPECT_EQ(image, WithLine("Kein Monat.")) << "the short reason alone, nothing left of the long one";
+}
+
+TEST_F(Prompts, AWholeNumberPromptSaysSoOfAnAnswerThatIsNoWholeNumber) {
+  ScriptedUser user({QString("12.0"), QString("12")});
+  std::string text = "22";
+  std::int32_t value = 0;
+  InputInteger(dialog, "Datum: Tag", text, value);
+  EXPECT_EQ(value, 12);
+  EXPECT_EQ(image, WithLine("Das ist keine ganze Zahl (Fehler an Stelle 3)."));
 }
 
 }  // namespace
