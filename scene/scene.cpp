@@ -215,7 +215,8 @@ void RedrawScene(graphics::Screen& screen, SceneMaps& maps, journey::JourneyStat
     mapError = std::current_exception();
   }
   WindowCanvas canvas(screen);
-  while (again.StepCount < state.StepCount) journey::JourneyStep(again, canvas);
+  // The replay is the same walk; should it ever end sooner, it stops there.
+  while (again.StepCount < state.StepCount && !again.SummaryShown) journey::JourneyStep(again, canvas);
   state = again;
   if (mapError) std::rethrow_exception(mapError);
 }

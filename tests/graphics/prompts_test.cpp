@@ -85,7 +85,7 @@ TEST_F(Prompts, UnparsableAnswerIsRefusedWithItsReasonAndAskedAgainWithTheTypedT
   EXPECT_EQ(kernel().TextCursor().y, 20);
 }
 
-TEST_F(Prompts, IntegerRefusesADecimalPoint) {
+TEST_F(Prompts, IntegerRefusesADecimalPointAndSaysItIsNoWholeNumber) {
   ScriptedUser user({QString("12.0"), QString("12")});
   std::string text = "22";
   std::int32_t value = 0;
@@ -93,6 +93,7 @@ TEST_F(Prompts, IntegerRefusesADecimalPoint) {
   EXPECT_EQ(value, 12);
   EXPECT_EQ(text, "12");
   EXPECT_EQ(user.asked.size(), 2u);
+  EXPECT_EQ(image, WithLine("Das ist keine ganze Zahl (Fehler an Stelle 3)."));
 }
 
 TEST_F(Prompts, RefusedValueWritesTheReasonAtTheCursorAndAsksAgain) {
@@ -130,15 +131,6 @@ TEST_F(Prompts, EachReasonReplacesTheOneBefore) {
   EXPECT_EQ(user.asked[1].proposal, "13");
   EXPECT_EQ(user.asked[2].proposal, "x");
   EXPECT_EQ(image, WithLine("Kein Monat.")) << "the short reason alone, nothing left of the long one";
-}
-
-TEST_F(Prompts, AWholeNumberPromptSaysSoOfAnAnswerThatIsNoWholeNumber) {
-  ScriptedUser user({QString("12.0"), QString("12")});
-  std::string text = "22";
-  std::int32_t value = 0;
-  InputInteger(dialog, "Datum: Tag", text, value);
-  EXPECT_EQ(value, 12);
-  EXPECT_EQ(image, WithLine("Das ist keine ganze Zahl (Fehler an Stelle 3)."));
 }
 
 }  // namespace
